@@ -1,0 +1,25 @@
+// New document: an empty, untitled model.
+#include "app/TForm1.h"
+
+#include <QAction>
+
+#include <algorithm>
+
+void TForm1::NewModel()
+{
+    FVertexCount = 0;
+    FFaceCount = 0;
+    FUndoVertexCount = 0;
+    FUndoFaceCount = 0;
+    FHasFileName = false;
+    std::fill(std::begin(FVertexX), std::end(FVertexX), 0.0f);
+    std::fill(std::begin(FVertexY), std::end(FVertexY), 0.0f);
+    std::fill(std::begin(FVertexZ), std::end(FVertexZ), 0.0f);
+    std::fill(&FFaces[0][0], &FFaces[0][0] + (MaxFaces + 1) * 4, 0);
+    SaveDialog1.FileName = QStringLiteral("quelsrc");
+    ClearSelection();
+    Redraw();
+    setWindowTitle(QStringLiteral("新規 - ") + Application::Title());
+    ToolButton18->setEnabled(false);
+    EditUndo->setEnabled(false);
+}

@@ -1,0 +1,221 @@
+// The main window: it holds the whole program state (model, view, pointer interaction, face
+// creation, document) and the components. Member functions live in the folder of their
+// subsystem: src/model, src/listing, src/view, src/interaction and src/app.
+//
+//   [SECTION] Model store ........ vertex and face arrays, selection, one-level undo
+//   [SECTION] View ............... orbit angles, projection, screen origin, frame
+//   [SECTION] Pointer interaction  drag state machine
+//   [SECTION] Face creation ...... FBuildingFace (the rest is module state, FaceCreation.h)
+//   [SECTION] Document ........... file name state, dialogs
+//   [SECTION] Components ......... tool bar, menus, drawing area
+#pragma once
+
+#include "platform/Dialogs.h"
+#include "platform/Geometry.h"
+#include "platform/TPaintBox.h"
+
+#include <QByteArray>
+#include <QMainWindow>
+
+#include <cstdint>
+
+class QAction;
+class QActionGroup;
+class QFrame;
+class QMenu;
+class QToolBar;
+class TClientArea;
+
+constexpr int MaxVertices = 1000;  // live vertices 0 <= i < FVertexCount <= MaxVertices
+constexpr int MaxFaces = 1000;     // live faces 0 <= f < FFaceCount <= MaxFaces
+
+enum TDragMode : std::uint8_t { dmNone = 0, dmBand, dmMove, dmWorldZoom, dmResize, dmRotate };
+enum class TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
+
+// 2π as one float32 value, used for every angle.
+constexpr float FullTurn = 6.2831855f;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // ---------------------------------------------------------------- [SECTION] Model store
+    float FVertexX[MaxVertices + 1] = {};          // world x of vertex i
+    float FVertexY[MaxVertices + 1] = {};          // world y
+    float FVertexZ[MaxVertices + 1] = {};          // world z
+    std::int32_t FFaces[MaxFaces + 1][4] = {};     // corner vertex indices; triangle = (a, b, c, c)
+    float FUndoVertexX[MaxVertices + 1] = {};      // undo snapshot of the vertex arrays
+    float FUndoVertexY[MaxVertices + 1] = {};
+    float FUndoVertexZ[MaxVertices + 1] = {};
+    std::int32_t FUndoFaces[MaxFaces + 1][4] = {};
+    std::uint8_t FVertexSelected[MaxVertices + 1] = {};  // positional: belongs to index i
+    std::uint8_t FFaceSelected[MaxFaces + 1] = {};
+
+    // ---------------------------------------------------------------- [SECTION] View
+    float FPitch = 0.0f;             // radians, kept in [0, 2π] by the orbit
+    float FYaw = 0.0f;
+    std::int32_t FOriginX = 0;       // paint-box position of the world origin, set by Redraw
+    std::int32_t FOriginY = 0;
+
+    // ---------------------------------------------------------------- [SECTION] Pointer interaction
+    bool FOrbiting = false;          // a right-button orbit is in progress
+    bool FCaptured = false;          // the window holds the mouse for the orbit
+    TDragMode FDragMode = dmNone;
+
+    // ---------------------------------------------------------------- Model store counters
+    std::int32_t FVertexCount = 0;
+    std::int32_t FFaceCount = 0;
+    std::int32_t FUndoVertexCount = 0;
+    std::int32_t FUndoFaceCount = 0;
+
+    // ---------------------------------------------------------------- View (continued)
+    float FMatrix[9] = {};           // view rotation, row-major
+    float FProjX = 0.0f;             // results of the last Project / Unproject
+    float FProjY = 0.0f;
+    float FProjZ = 0.0f;             // depth: larger is farther
+
+    // ---------------------------------------------------------------- [SECTION] Document
+    bool FHasFileName = false;       // Save may write straight to SaveDialog1.FileName
+
+    // ---------------------------------------------------------------- Pointer interaction (continued)
+    std::int32_t FOrbitX = 0;        // pointer at the previous orbit step
+    std::int32_t FOrbitY = 0;
+
+    // ---------------------------------------------------------------- View (continued)
+    bool FParallel = true;           // parallel projection; false: perspective
+    float FScale = 1.0f;             // zoom, kept within [0.1, 40]
+
+    // ---------------------------------------------------------------- Pointer interaction (continued)
+    std::int32_t FLastX = 0;         // pointer at the previous press or move
+    std::int32_t FLastY = 0;
+    TRect FBand;                     // rubber band: (Left, Top) start, (Right, Bottom) pointer
+    std::int32_t FDragVertex = -1;   // vertex grabbed by the move drag, -1 when none
+
+    // ---------------------------------------------------------------- View (continued)
+    std::int32_t FFrameHalf = 160;   // half edge of the reference frame, 0..176
+    std::int32_t FPickRadius = 3;    // half size of the vertex pick window, pixels
+
+    // ---------------------------------------------------------------- [SECTION] Face creation
+    bool FBuildingFace = false;      // true exactly while a face has corners collected
+
+    // ---------------------------------------------------------------- [SECTION] Components
+    QFrame* Panel2 = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    TPaintBox* PaintBox1 = nullptr;
+    TOpenDialog OpenDialog1;
+    TSaveDialog SaveDialog1;
+
+    QAction* ToolButton17 = nullptr;  // append
+    QAction* ToolButton10 = nullptr;  // open
+    QAction* ToolButton5 = nullptr;   // save
+    QAction* ToolButton6 = nullptr;   // separator
+    QAction* ToolButton18 = nullptr;  // undo
+    QAction* ToolButton19 = nullptr;  // separator
+    QAction* ToolButton9 = nullptr;   // delete faces
+    QAction* ToolButton15 = nullptr;  // separator
+    QAction* ToolButton1 = nullptr;   // select tool
+    QAction* ToolButton2 = nullptr;   // create face tool
+    QAction* ToolButton16 = nullptr;  // resize tool
+    QAction* ToolButton21 = nullptr;  // rotate tool
+    QAction* ToolButton12 = nullptr;  // separator inside the tool group
+    QAction* ToolButton11 = nullptr;  // world zoom tool
+    QAction* ToolButton4 = nullptr;   // separator
+    QAction* ToolButton3 = nullptr;   // front view
+    QAction* ToolButton7 = nullptr;   // side view
+    QAction* ToolButton8 = nullptr;   // top view
+    QActionGroup* ToolGroup = nullptr;  // the five exclusive tools
+
+    QMenu* FileMenu = nullptr;
+    QAction* FileNew = nullptr;
+    QAction* FileOpen = nullptr;
+    QAction* FileSave = nullptr;
+    QAction* FileSaveAs = nullptr;
+    QAction* N4 = nullptr;
+    QAction* FileExit = nullptr;
+    QMenu* EditMenu = nullptr;
+    QAction* EditUndo = nullptr;
+    QAction* N5 = nullptr;
+    QAction* SelectAll1 = nullptr;
+    QMenu* P1 = nullptr;
+    QAction* N1 = nullptr;
+    QMenu* Show1 = nullptr;
+    QAction* Option1 = nullptr;
+    QMenu* HelpMenu = nullptr;
+    QAction* HelpContents = nullptr;
+    QAction* N3 = nullptr;
+    QAction* HelpAbout = nullptr;
+
+    // ================================================================ Operations
+    // Model store (src/model)
+    void SaveUndo();
+    void SwapUndo();
+    void ClearSelection();
+    Vector3 FaceNormal(std::int32_t f) const;
+    void NormalizeFaces();
+    void PurgeOrphanVertices();
+
+    // Face edit commands (src/model)
+    void ToolButton9Click(QObject* Sender);   // delete selected faces
+    void N1Click(QObject* Sender);            // turn every face's back towards the origin
+    void FormDblClick(QObject* Sender);       // reverse the face under the pointer
+    void SelectAll1Click(QObject* Sender);
+    void ToolButton18Click(QObject* Sender);  // undo / redo
+
+    // Listing (src/listing)
+    void FileSaveClick(QObject* Sender);
+    void LoadFile(QObject* Sender);
+    // The listing of the current model, zeroing tiny coordinates in the model as it goes.
+    QByteArray BuildListing(bool lineNumbered);
+
+    // View (src/view)
+    void SetRotation(float pitch, float yaw);
+    // Both return false when the point has no image (perspective division by zero, or a result
+    // out of float range); the results must then not be used.
+    bool Project(float x, float y, float z);
+    bool Unproject(float sx, float sy, float depth);
+    void ToolButton3Click(QObject* Sender);  // front
+    void ToolButton7Click(QObject* Sender);  // side
+    void ToolButton8Click(QObject* Sender);  // top
+    std::int32_t PickVertex(std::int32_t x, std::int32_t y);
+    std::int32_t PickFace(std::int32_t x, std::int32_t y);
+    void Redraw();
+    void PaintBox1Paint(QObject* Sender);
+    static void SortByDepth(std::int32_t* keys, std::int32_t* order, std::int32_t lo, std::int32_t hi);
+
+    // Pointer interaction and face creation (src/interaction). X, Y are client-area pixels.
+    void FormMouseDown(QObject* Sender, TMouseButton Button, bool Shift, int X, int Y);
+    void FormMouseMove(QObject* Sender, bool Shift, int X, int Y);
+    void FormMouseUp(QObject* Sender, TMouseButton Button, bool Shift, int X, int Y);
+    void DisableCommands();
+    void EnableCommands();
+
+    // Application shell (src/app)
+    void FormCreate(QObject* Sender);
+    void FormCloseQuery(QObject* Sender, bool& CanClose);
+    void FileNewClick(QObject* Sender);
+    void FileOpenClick(QObject* Sender);
+    void FileSaveAsClick(QObject* Sender);
+    void FileExitClick(QObject* Sender);
+    bool QuerySave();
+    void WMDropFiles(const QStringList& localPaths);
+    void NewModel();
+    void Option1Click(QObject* Sender);
+    void HelpContentsClick(QObject* Sender);
+    void HelpAboutClick(QObject* Sender);
+
+    // The client area that receives the window's mouse events.
+    TClientArea* ClientArea() const { return clientArea_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CreateComponents();
+    void WireComponents();
+
+    TClientArea* clientArea_ = nullptr;
+};

@@ -1,0 +1,72 @@
+// File dialogs, message boxes and the other prompts the editor raises, behind one seam so that
+// every prompt path can be answered by a script instead of a person.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QDialog;
+class QWidget;
+
+// Message box buttons, icons and answers, with the values the editor's prompts are written in.
+enum : int {
+    MB_OK = 0x00,
+    MB_YESNOCANCEL = 0x03,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONEXCLAMATION = 0x30,
+};
+enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+
+enum TDialogOption : unsigned {
+    ofOverwritePrompt = 0x1,
+    ofHideReadOnly = 0x2,
+    ofFileMustExist = 0x4,
+};
+
+// Shared by the open and the save dialog.
+struct TFileDialog {
+    QString FileName;     // chosen or proposed path
+    QString Filter;       // "label|pattern;pattern|label|pattern"
+    int FilterIndex = 1;  // 1-based, kept between runs
+    QString DefaultExt;   // without the dot
+    unsigned Options = 0;
+    QString Title;
+};
+
+struct TOpenDialog : TFileDialog {
+    bool Execute(QWidget* owner);
+};
+
+struct TSaveDialog : TFileDialog {
+    bool Execute(QWidget* owner);
+};
+
+// What the platform does for each prompt. The default answers with real Qt dialogs; tests
+// install their own answers with SetPromptSeam.
+class PromptSeam {
+public:
+    virtual ~PromptSeam() = default;
+    virtual bool RunOpenDialog(TOpenDialog& dialog, QWidget* owner);
+    virtual bool RunSaveDialog(TSaveDialog& dialog, QWidget* owner);
+    // Returns IDOK, IDYES, IDNO or IDCANCEL.
+    virtual int MessageBox(QWidget* owner, const QString& text, const QString& caption, int flags);
+    // A message box with one button of the given caption and no icon.
+    virtual void InformationDialog(QWidget* owner, const QString& text, const QString& caption,
+                                   const QString& button);
+    // Shows a dialog modally and returns its QDialog result code.
+    virtual int ShowModal(QDialog& dialog);
+    virtual void OpenUrl(const QUrl& url);
+    virtual void Beep();
+};
+
+PromptSeam& Prompts();
+// Installs a replacement (not owned), or the default again when given nullptr.
+void SetPromptSeam(PromptSeam* seam);
+
+// The application object's small share: title, executable path, message box.
+namespace Application {
+QString Title();
+void SetTitle(const QString& title);
+QString ExeName();
+int MessageBox(const QString& text, const QString& caption, int flags);
+}  // namespace Application

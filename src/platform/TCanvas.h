@@ -1,0 +1,82 @@
+// The raster canvas the view draws with: pen, brush and a few verbs over a QImage.
+//
+// Raster rules the drawing relies on:
+//  - Polyline draws each segment from its start point up to, not including, its end point, so
+//    the final point of the list is not drawn and a closed outline touches each pixel once.
+//  - Polygon fills the interior with the brush (even-odd) and outlines it with the pen through
+//    the same line routine, closed from the last point back to the first.
+//  - FillRect and Rectangle exclude the right and bottom edges.
+//  - The forward-diagonal hatch is an 8 x 8 pattern aligned to the image origin; pixels between
+//    its lines keep what was beneath.
+//  - Pen modes act per pixel: pmCopy writes the pen colour, pmNot inverts the pixel,
+//    pmMaskPenNot writes pen AND NOT pixel.
+#pragma once
+
+#include "platform/Geometry.h"
+#include "platform/TColor.h"
+
+#include <QImage>
+
+enum TPenStyle : std::uint8_t { psSolid };
+enum TPenMode : std::uint8_t { pmCopy, pmNot, pmMaskPenNot };
+enum TBrushStyle : std::uint8_t { bsSolid, bsFDiagonal };
+
+struct TPen {
+    TColor Color = clBlack;
+    TPenStyle Style = psSolid;
+    TPenMode Mode = pmCopy;
+    int Width = 1;
+};
+
+struct TBrush {
+    TColor Color = clWhite;
+    TBrushStyle Style = bsSolid;
+};
+
+class TCanvas {
+public:
+    // The image must be QImage::Format_RGB32 and must outlive the canvas.
+    explicit TCanvas(QImage& image);
+    ~TCanvas();
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    TPen Pen;
+    TBrush Brush;
+
+    void Polyline(const TPoint* points, int count);
+    void Polygon(const TPoint* points, int count);
+    // Outline in the pen, inside in the brush; covers Left..Right-1 by Top..Bottom-1.
+    void Rectangle(int left, int top, int right, int bottom);
+    // Brush only, no outline; right and bottom edges exclusive.
+    void FillRect(const TRect& rect);
+    // Copies the whole source image with its top-left corner at (x, y).
+    void Draw(int x, int y, const QImage& source);
+
+    QImage& Image() { return image_; }
+    int Width() const { return image_.width(); }
+    int Height() const { return image_.height(); }
+
+private:
+    void Line(int x0, int y0, int x1, int y1);  // from (x0, y0) up to, not including, (x1, y1)
+    void FillPolygonInterior(const TPoint* points, int count);
+
+    QImage& image_;
+};
+
+// An off-screen bitmap: a white RGB32 image with a fresh canvas (black pen, white solid brush).
+class TBitmap {
+public:
+    TBitmap(int width, int height);
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    QImage& Image() { return image_; }
+    TCanvas& Canvas() { return canvas_; }
+    int Width() const { return image_.width(); }
+    int Height() const { return image_.height(); }
+
+private:
+    QImage image_;
+    TCanvas canvas_;
+};

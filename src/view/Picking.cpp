@@ -1,0 +1,84 @@
+// Picking: the front-most vertex near a point and the front-most face under it.
+#include "app/TForm1.h"
+
+#include "platform/Truncate.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::int32_t NoDepthYet = 9999;
+
+struct ScreenPoint {
+    std::int64_t x, y;
+};
+
+// True when the cross product of (b - a) and (p - a) is <= 0.
+bool EdgeTest(ScreenPoint a, ScreenPoint b, ScreenPoint p)
+{
+    return (b.y - a.y) * (p.x - a.x) >= (b.x - a.x) * (p.y - a.y);
+}
+
+// Inside in either winding: the three edge tests agree.
+bool InsideTriangle(ScreenPoint a, ScreenPoint b, ScreenPoint c, ScreenPoint p)
+{
+    const bool ab = EdgeTest(a, b, p), bc = EdgeTest(b, c, p), ca = EdgeTest(c, a, p);
+    return ab == bc && bc == ca;
+}
+
+// Splits the quadrilateral along the diagonal that separates the other two corners.
+bool InsideQuad(const ScreenPoint q[4], ScreenPoint p)
+{
+    const std::int64_t t1 = (q[2].y - q[0].y) * (q[0].x - q[1].x) + (q[0].x - q[2].x) * (q[0].y - q[1].y);
+    const std::int64_t t2 = (q[2].y - q[0].y) * (q[0].x - q[3].x) + (q[0].x - q[2].x) * (q[0].y - q[3].y);
+    if ((t1 > 0 && t2 < 0) || (t1 < 0 && t2 > 0))
+        return InsideTriangle(q[0], q[1], q[2], p) || InsideTriangle(q[0], q[3], q[2], p);
+    return InsideTriangle(q[0], q[1], q[3], p) || InsideTriangle(q[1], q[3], q[2], p);
+}
+
+}  // namespace
+
+std::int32_t TForm1::PickVertex(std::int32_t x, std::int32_t y)
+{
+    std::int32_t best = -1;
+    std::int32_t bestDepth = NoDepthYet;
+    const double r = FPickRadius;
+    for (std::int32_t i = 0; i < FVertexCount; ++i) {
+        if (!Project(FVertexX[i], FVertexY[i], FVertexZ[i]))
+            continue;
+        const double px = double(FOriginX) + FProjX, py = double(FOriginY) + FProjY;
+        const bool inWindow = x < px + r && x > px - r && y < py + r && y > py - r;
+        if (inWindow && FProjZ < bestDepth && i != FDragVertex) {
+            bestDepth = TruncateToInt32(FProjZ);
+            best = i;
+        }
+    }
+    return best;
+}
+
+std::int32_t TForm1::PickFace(std::int32_t x, std::int32_t y)
+{
+    const ScreenPoint p{std::int64_t(x) - FOriginX, std::int64_t(y) - FOriginY};
+    std::int32_t best = -1;
+    std::int32_t bestDepth = NoDepthYet;
+    for (std::int32_t f = 0; f < FFaceCount; ++f) {
+        ScreenPoint q[4];
+        double depth = -9999.0;
+        bool projected = true;
+        for (int k = 0; k < 4 && projected; ++k) {
+            const std::int32_t v = FFaces[f][k];
+            projected = Project(FVertexX[v], FVertexY[v], FVertexZ[v]);
+            q[k] = ScreenPoint{TruncateToInt32(FProjX), TruncateToInt32(FProjY)};
+            depth = std::max(depth, double(FProjZ));
+        }
+        if (!projected)
+            continue;
+        const bool triangle = FFaces[f][2] == FFaces[f][3];
+        const bool inside = triangle ? InsideTriangle(q[0], q[1], q[2], p) : InsideQuad(q, p);
+        if (inside && depth < bestDepth) {
+            best = f;
+            bestDepth = TruncateToInt32(depth);
+        }
+    }
+    return best;
+}

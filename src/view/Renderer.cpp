@@ -1,0 +1,181 @@
+// Renderer: the whole view drawn from scratch into an off-screen bitmap, then shown at once.
+#include "app/TForm1.h"
+
+#include "platform/Truncate.h"
+
+#include <exception>
+#include <memory>
+#include <new>
+
+namespace {
+
+// A projected point that has no image (see Project) aborts the redraw, which then keeps the
+// previous picture on screen.
+struct NoImage : std::exception {};
+
+struct FaceScratch {
+    std::int32_t keys[MaxFaces + 1];
+    std::int32_t order[MaxFaces + 1];
+    Vector3 normals[MaxFaces + 1];
+};
+
+TPoint ProjectedPoint(TForm1& form, float x, float y, float z)
+{
+    if (!form.Project(x, y, z))
+        throw NoImage();
+    return TPoint{TruncateToInt32(double(form.FOriginX) + form.FProjX),
+                  TruncateToInt32(double(form.FOriginY) + form.FProjY)};
+}
+
+TPoint ProjectedVertex(TForm1& form, std::int32_t v)
+{
+    return ProjectedPoint(form, form.FVertexX[v], form.FVertexY[v], form.FVertexZ[v]);
+}
+
+void DrawFrameSquare(TForm1& form, TCanvas& canvas, const float corners[4][3])
+{
+    TPoint points[5];
+    for (int k = 0; k < 5; ++k) {
+        const float* c = corners[k % 4];
+        points[k] = ProjectedPoint(form, c[0], c[1], c[2]);
+    }
+    canvas.Polyline(points, 5);
+}
+
+void DrawAxis(TForm1& form, TCanvas& canvas, TColor color, float x, float y, float z)
+{
+    canvas.Pen.Color = color;
+    const TPoint points[2] = {ProjectedPoint(form, 0, 0, 0), ProjectedPoint(form, x, y, z)};
+    canvas.Polyline(points, 2);
+}
+
+void DrawFrameAndAxes(TForm1& form, TCanvas& canvas)
+{
+    const float h = static_cast<float>(form.FFrameHalf);
+    canvas.Pen.Style = psSolid;
+    canvas.Pen.Color = clLime;
+    const float horizontal[4][3] = {{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}};
+    DrawFrameSquare(form, canvas, horizontal);
+    canvas.Pen.Color = clAqua;
+    const float front[4][3] = {{-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}};
+    DrawFrameSquare(form, canvas, front);
+    const float side[4][3] = {{0, -h, -h}, {0, -h, h}, {0, h, h}, {0, h, -h}};
+    DrawFrameSquare(form, canvas, side);
+    const float axis = static_cast<float>(TruncateToInt32(double(form.FFrameHalf) * 1.25));
+    DrawAxis(form, canvas, clRed, axis, 0, 0);
+    DrawAxis(form, canvas, clGreen, 0, axis, 0);
+    DrawAxis(form, canvas, clBlue, 0, 0, axis);
+}
+
+// Depth key of each face: its farthest corner, truncated.
+void ComputeDepthKeys(TForm1& form, FaceScratch& scratch)
+{
+    for (std::int32_t f = 0; f < form.FFaceCount; ++f) {
+        double depth = -1e300;
+        for (int k = 0; k < 4; ++k) {
+            const std::int32_t v = form.FFaces[f][k];
+            if (!form.Project(form.FVertexX[v], form.FVertexY[v], form.FVertexZ[v]))
+                throw NoImage();
+            depth = std::max(depth, double(form.FProjZ));
+        }
+        scratch.keys[f] = TruncateToInt32(depth);
+        scratch.order[f] = f;
+    }
+}
+
+void DrawFace(TForm1& form, TCanvas& canvas, std::int32_t f, std::int32_t position,
+              const Vector3& normal, const Vector3& away)
+{
+    const std::int32_t* corners = form.FFaces[f];
+    TPoint q[4];
+    for (int k = 0; k < 4; ++k)
+        q[k] = ProjectedVertex(form, corners[k]);
+    canvas.Pen.Color = form.FFaceSelected[f] ? clRed : clBlack;
+    const int green = TruncateToInt32(double(position) / double(form.FFaceCount) * 255.0);
+    canvas.Brush.Color = RGBColor(0, 255, green);
+    const double facing = double(normal.x) * away.x + double(normal.y) * away.y + double(normal.z) * away.z;
+    canvas.Brush.Style = facing > 0 ? bsSolid : bsFDiagonal;
+    canvas.Polygon(q, 4);
+    canvas.Brush.Style = bsSolid;
+    for (int k = 0; k < 4; ++k) {
+        canvas.Brush.Color = form.FVertexSelected[corners[k]] ? clRed : clBlack;
+        canvas.FillRect(TRect{q[k].x - 1, q[k].y - 1, q[k].x + 2, q[k].y + 2});
+    }
+}
+
+void DrawFaces(TForm1& form, TCanvas& canvas)
+{
+    auto scratch = std::make_unique<FaceScratch>();
+    const std::int32_t n = form.FFaceCount;
+    ComputeDepthKeys(form, *scratch);
+    TForm1::SortByDepth(scratch->keys, scratch->order, 0, n - 1);
+    for (std::int32_t f = 0; f < n; ++f)
+        scratch->normals[f] = form.FaceNormal(f);
+    canvas.Pen.Style = psSolid;
+    // The world direction away from the viewer tells which side of a face is seen.
+    form.Unproject(0, 0, 1);
+    const Vector3 away{form.FProjX, form.FProjY, form.FProjZ};
+    for (std::int32_t i = 0; i < n; ++i) {
+        const std::int32_t f = scratch->order[i];
+        DrawFace(form, canvas, f, i, scratch->normals[f], away);
+    }
+}
+
+void DrawBand(const TRect& band, TCanvas& canvas)
+{
+    canvas.Pen.Mode = pmNot;
+    const TPoint points[5] = {{band.Left, band.Top}, {band.Right, band.Top}, {band.Right, band.Bottom},
+                              {band.Left, band.Bottom}, {band.Left, band.Top}};
+    canvas.Polyline(points, 5);
+}
+
+}  // namespace
+
+void TForm1::Redraw()
+{
+    SetRotation(FPitch, FYaw);
+    FOriginX = PaintBox1->Width() / 2;
+    FOriginY = PaintBox1->Height() / 2;
+    try {
+        TBitmap bitmap(PaintBox1->Width(), PaintBox1->Height());
+        TCanvas& canvas = bitmap.Canvas();
+        DrawFrameAndAxes(*this, canvas);
+        if (FFaceCount > 0)
+            DrawFaces(*this, canvas);
+        if (FDragMode == dmBand)
+            DrawBand(FBand, canvas);
+        PaintBox1->Canvas().Draw(0, 0, bitmap.Image());
+        PaintBox1->Invalidate();
+    } catch (...) {
+        // A failed redraw is dropped silently (a point without an image, no memory for the
+        // bitmap): the previous picture stays on screen.
+    }
+}
+
+void TForm1::PaintBox1Paint(QObject*) { Redraw(); }
+
+void TForm1::SortByDepth(std::int32_t* keys, std::int32_t* order, std::int32_t lo, std::int32_t hi)
+{
+    if (lo >= hi)
+        return;
+    std::int32_t i = lo - 1;
+    std::int32_t j = hi + 1;
+    const std::int32_t mid = lo + (hi - lo) / 2;
+    const std::int32_t big = std::max(keys[mid], keys[hi]);
+    const std::int32_t small = std::min(keys[mid], keys[hi]);
+    const std::int32_t v = keys[lo] >= big ? big : (keys[lo] >= small ? keys[lo] : small);
+    for (;;) {
+        do
+            ++i;
+        while (keys[i] > v);
+        do
+            --j;
+        while (keys[j] < v);
+        if (i >= j)
+            break;
+        std::swap(keys[i], keys[j]);
+        std::swap(order[i], order[j]);
+    }
+    SortByDepth(keys, order, lo, i - 1);
+    SortByDepth(keys, order, j + 1, hi);
+}

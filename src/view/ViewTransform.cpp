@@ -1,0 +1,98 @@
+// View transform: the orbit rotation, projection to the drawing area and back, view presets.
+#include "app/TForm1.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double EyeDistance = 1600.0;
+constexpr float ThreeQuarterTurn = 4.712389f;  // 3π/2 as float32
+
+// The perspective factor 1600 / t with t rounded to float32 first; false when t is 0, where a
+// point sits in the eye's plane and has no projection.
+bool PerspectiveFactor(float depth, double& factor)
+{
+    const float t = static_cast<float>(static_cast<double>(depth) + EyeDistance);
+    if (t == 0.0f)
+        return false;
+    factor = EyeDistance / t;
+    return true;
+}
+
+}  // namespace
+
+void TForm1::SetRotation(float pitch, float yaw)
+{
+    const double sp = std::sin(static_cast<double>(pitch)), cp = std::cos(static_cast<double>(pitch));
+    const double sy = std::sin(static_cast<double>(yaw)), cy = std::cos(static_cast<double>(yaw));
+    const double m[9] = {cy, 0.0, -sy, sy * sp, cp, cy * sp, sy * cp, -sp, cy * cp};
+    for (int i = 0; i < 9; ++i)
+        FMatrix[i] = static_cast<float>(m[i]);
+}
+
+// False when the point has no image: in perspective it lies in the eye's plane (the factor
+// would divide by zero), or a result is out of float range. The results are then not to be used.
+bool TForm1::Project(float x, float y, float z)
+{
+    const float* m = FMatrix;
+    float vx = static_cast<float>(double(m[0]) * x + double(m[1]) * y + double(m[2]) * z);
+    float vy = static_cast<float>(double(m[3]) * x + double(m[4]) * y + double(m[5]) * z);
+    const float vz = static_cast<float>(double(m[6]) * x + double(m[7]) * y + double(m[8]) * z);
+    double factor = 1.0;
+    bool valid = true;
+    if (!FParallel) {
+        valid = PerspectiveFactor(vz, factor);
+        vx = static_cast<float>(factor * vx);
+        vy = static_cast<float>(factor * vy);
+    }
+    FProjX = static_cast<float>(double(FScale) * vx);
+    FProjY = static_cast<float>(double(FScale) * vy);
+    FProjZ = static_cast<float>(double(FScale) * vz);
+    return valid && std::isfinite(FProjX) && std::isfinite(FProjY) && std::isfinite(FProjZ);
+}
+
+// False as for Project: the depth lies in the eye's plane, or a result is out of float range.
+bool TForm1::Unproject(float sx, float sy, float depth)
+{
+    float X = static_cast<float>(double(sx) / FScale);
+    float Y = static_cast<float>(double(sy) / FScale);
+    const float Z = static_cast<float>(double(depth) / FScale);
+    double factor = 1.0;
+    bool valid = true;
+    if (!FParallel) {
+        valid = PerspectiveFactor(Z, factor) && factor != 0.0;
+        if (valid) {
+            X = static_cast<float>(X / factor);
+            Y = static_cast<float>(Y / factor);
+        }
+    }
+    const float* m = FMatrix;
+    FProjX = static_cast<float>(double(m[0]) * X + double(m[3]) * Y + double(m[6]) * Z);
+    FProjY = static_cast<float>(double(m[1]) * X + double(m[4]) * Y + double(m[7]) * Z);
+    FProjZ = static_cast<float>(double(m[2]) * X + double(m[5]) * Y + double(m[8]) * Z);
+    return valid && std::isfinite(FProjX) && std::isfinite(FProjY) && std::isfinite(FProjZ);
+}
+
+void TForm1::ToolButton3Click(QObject*)
+{
+    FParallel = true;
+    FPitch = 0.0f;
+    FYaw = 0.0f;
+    Redraw();
+}
+
+void TForm1::ToolButton7Click(QObject*)
+{
+    FParallel = true;
+    FPitch = 0.0f;
+    FYaw = ThreeQuarterTurn;
+    Redraw();
+}
+
+void TForm1::ToolButton8Click(QObject*)
+{
+    FParallel = true;
+    FPitch = ThreeQuarterTurn;
+    FYaw = 0.0f;
+    Redraw();
+}
