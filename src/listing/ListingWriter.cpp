@@ -1,0 +1,97 @@
+// DATA listing writer: the listing of the model in either flavour, and the Save command.
+#include "app/TForm1.h"
+
+#include "listing/CoordinateText.h"
+
+#include <QAction>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+constexpr const char* Marker = "'QMR1\r\n";
+constexpr const char* VertexBlockHeader = "10000 REM  ----------\r\n10001 ";
+constexpr const char* FaceBlockHeader = "20000 REM ----------\r\n20001 ";
+constexpr int FirstVertexLine = 10002;
+constexpr int FirstFaceLine = 20002;
+
+// A vertex line holds at most 54 bytes and a face line at most 31 with line numbers; this
+// covers a full model without a reallocation.
+constexpr qsizetype ListingReserve = 64 * (MaxVertices + MaxFaces) + 128;
+
+void AppendCoordinate(QByteArray& out, float& coordinate)
+{
+    if (IsListingZero(coordinate))
+        coordinate = 0.0f;
+    const std::string text = CoordinateText(coordinate);
+    out.append(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+QByteArray TForm1::BuildListing(bool lineNumbered)
+{
+    // Loops stay inside the arrays whatever the counts say; the counts are written as they are.
+    const std::int32_t vertices = std::clamp(FVertexCount, 0, MaxVertices);
+    const std::int32_t faces = std::clamp(FFaceCount, 0, MaxFaces);
+
+    QByteArray out;
+    out.reserve(ListingReserve);
+    out += Marker;
+    if (lineNumbered)
+        out += VertexBlockHeader;
+    out += "DATA " + QByteArray::number(FVertexCount) + "\r\n";
+    for (std::int32_t i = 0; i < vertices; ++i) {
+        if (lineNumbered)
+            out += QByteArray::number(FirstVertexLine + i) + ' ';
+        out += "DATA ";
+        AppendCoordinate(out, FVertexX[i]);
+        out += ',';
+        AppendCoordinate(out, FVertexY[i]);
+        out += ',';
+        AppendCoordinate(out, FVertexZ[i]);
+        out += "\r\n";
+    }
+    if (lineNumbered)
+        out += FaceBlockHeader;
+    out += "DATA " + QByteArray::number(FFaceCount) + "\r\n";
+    for (std::int32_t j = 0; j < faces; ++j) {
+        const std::int32_t* c = FFaces[j];
+        if (lineNumbered)
+            out += QByteArray::number(FirstFaceLine + j) + ' ';
+        out += "DATA ,(" + QByteArray::number(c[0]) + ',' + QByteArray::number(c[1]) + ',' +
+               QByteArray::number(c[2]);
+        if (c[3] != c[2])
+            out += ',' + QByteArray::number(c[3]);
+        out += ")\r\n";
+    }
+    return out;
+}
+
+void TForm1::FileSaveClick(QObject* Sender)
+{
+    if (!FHasFileName) {
+        FileSaveAsClick(Sender);
+        return;
+    }
+    // The listing goes to a temporary file beside the target, renamed over it only once it is
+    // complete, so a failed save leaves the previous file as it was.
+    bool written = false;
+    try {
+        QSaveFile file(SaveDialog1.FileName);
+        if (file.open(QIODevice::WriteOnly)) {
+            const QByteArray listing = BuildListing(SaveDialog1.FilterIndex == 2);
+            written = file.write(listing) == listing.size() && file.commit();
+        }
+    } catch (const std::bad_alloc&) {
+        written = false;
+    }
+    if (!written) {
+        Application::MessageBox(QStringLiteral("書き込み失敗"), QStringLiteral("SAVE ERROR"),
+                                MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    ToolButton5->setEnabled(false);
+}
