@@ -24,6 +24,7 @@ class QActionGroup;
 class QFrame;
 class QMenu;
 class QToolBar;
+class QVBoxLayout;
 class TClientArea;
 
 constexpr int MaxVertices = 1000;  // live vertices 0 <= i < FVertexCount <= MaxVertices
@@ -78,6 +79,7 @@ public:
 
     // ---------------------------------------------------------------- [SECTION] Document
     bool FHasFileName = false;       // Save may write straight to SaveDialog1.FileName
+    bool FLastSaveSucceeded = false; // set by FileSaveClick: the last save wrote its file
 
     // ---------------------------------------------------------------- Pointer interaction (continued)
     std::int32_t FOrbitX = 0;        // pointer at the previous orbit step
@@ -193,6 +195,8 @@ public:
 
     // Application shell (src/app)
     void FormCreate(QObject* Sender);
+    // FormCreate's document start for a given first command-line argument (may be empty).
+    void StartDocument(const QString& commandLineFile);
     void FormCloseQuery(QObject* Sender, bool& CanClose);
     void FileNewClick(QObject* Sender);
     void FileOpenClick(QObject* Sender);
@@ -215,6 +219,10 @@ protected:
 
 private:
     void CreateComponents();
+    void CreatePanel(QVBoxLayout* layout);
+    void CreateToolBar();
+    void CreateMenus();
+    void CreateDialogs();
     void WireComponents();
 
     TClientArea* clientArea_ = nullptr;
