@@ -72,6 +72,7 @@ QByteArray TForm1::BuildListing(bool lineNumbered)
 
 void TForm1::FileSaveClick(QObject* Sender)
 {
+    FLastSaveSucceeded = false;  // stays false when Save As is cancelled
     if (!FHasFileName) {
         FileSaveAsClick(Sender);
         return;
@@ -88,6 +89,7 @@ void TForm1::FileSaveClick(QObject* Sender)
     } catch (const std::bad_alloc&) {
         written = false;
     }
+    FLastSaveSucceeded = written;
     if (!written) {
         Application::MessageBox(QStringLiteral("書き込み失敗"), QStringLiteral("SAVE ERROR"),
                                 MB_OK | MB_ICONEXCLAMATION);
