@@ -1,0 +1,367 @@
+// Pointer interaction: the mouse state machine that orbits, selects, moves, merges, scales,
+// rotates and zooms.
+#include "app/TClientArea.h"
+#include "app/TForm1.h"
+#include "interaction/FaceCreation.h"
+
+#include <QAction>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+constexpr double TurnPerPixel = double(FullTurn) * 0.002;     // 500 pixels a full turn
+const double SnapTolerance = static_cast<float>(FullTurn / 96.0);  // 3.75°, a float32 value
+constexpr float QuarterTurn = 1.5707964f;
+constexpr float HalfTurn = 3.1415927f;
+constexpr float ThreeQuarterTurn = 4.712389f;
+constexpr double ZoomRate = 0.02;    // of the current factor per pixel
+constexpr double MinScale = 0.1;
+constexpr double MaxScale = 40.0;
+constexpr double ResizeRate = 0.01;  // per pixel
+constexpr double MinResizeFactor = 0.1;
+
+float Wrapped(float angle)
+{
+    if (angle >= FullTurn)
+        angle = 0.0f;  // the overshoot is dropped, not carried over
+    if (angle < 0.0f)
+        angle = FullTurn;
+    return angle;
+}
+
+// ---------------------------------------------------------------- press
+
+void StartOrbit(TForm1& form, std::int32_t X, std::int32_t Y)
+{
+    form.FOrbitX = X;
+    form.FOrbitY = Y;
+    form.FParallel = false;
+    form.FOrbiting = true;
+    if (!form.FCaptured) {
+        form.ClientArea()->grabMouse();
+        form.FCaptured = true;
+    }
+}
+
+void StartBand(TForm1& form, std::int32_t X, std::int32_t Y)
+{
+    form.FDragMode = dmBand;
+    form.FBand = TRect{X, Y, X, Y};
+}
+
+void SelectionPress(TForm1& form, bool shift, std::int32_t X, std::int32_t Y)
+{
+    if (form.FVertexCount <= 0) {
+        StartBand(form, X, Y);
+        return;
+    }
+    const std::int32_t v = form.PickVertex(X, Y);
+    if (!shift && (v < 0 || !form.FVertexSelected[v]))
+        form.ClearSelection();
+    if (v >= 0) {
+        form.SaveUndo();
+        form.FDragMode = dmMove;
+        form.FDragVertex = v;
+        form.FVertexSelected[v] = form.FVertexSelected[v] && shift ? 0 : 1;
+    } else {
+        const std::int32_t f = form.PickFace(X, Y);
+        if (f >= 0) {
+            form.ToolButton9->setEnabled(true);
+            form.FFaceSelected[f] = 1;  // a click never clears a face flag
+        } else {
+            StartBand(form, X, Y);
+        }
+    }
+    form.Redraw();
+}
+
+// A right press during a move drops the grabbed vertex onto the vertex under the pointer.
+void Merge(TForm1& form, std::int32_t X, std::int32_t Y)
+{
+    const std::int32_t t = form.PickVertex(X, Y);
+    if (t >= 0) {
+        form.FDragMode = dmNone;
+        for (std::int32_t f = 0; f < form.FFaceCount; ++f)
+            for (std::int32_t& corner : form.FFaces[f])
+                if (corner == form.FDragVertex)
+                    corner = t;
+        form.ClearSelection();
+    }
+    form.NormalizeFaces();
+    form.PurgeOrphanVertices();
+    form.Redraw();
+}
+
+// ---------------------------------------------------------------- move
+
+void OrbitStep(TForm1& form, std::int32_t X, std::int32_t Y)
+{
+    form.FYaw = static_cast<float>(form.FYaw + double(std::int64_t(X) - form.FOrbitX) * TurnPerPixel);
+    form.FPitch = static_cast<float>(form.FPitch - double(std::int64_t(Y) - form.FOrbitY) * TurnPerPixel);
+    form.FOrbitX = X;
+    form.FOrbitY = Y;
+    form.FPitch = Wrapped(form.FPitch);
+    form.FYaw = Wrapped(form.FYaw);
+}
+
+void ChoosePointerShape(TForm1& form, std::int32_t X, std::int32_t Y)
+{
+    Qt::CursorShape shape;
+    if (form.ToolButton11->isChecked() || form.ToolButton16->isChecked())
+        shape = Qt::SizeVerCursor;
+    else if (form.ToolButton21->isChecked())
+        shape = Qt::SizeAllCursor;
+    else
+        shape = form.PickVertex(X, Y) >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor;
+    TClientArea* area = form.ClientArea();
+    if (area->cursor().shape() != shape)
+        area->setCursor(shape);
+}
+
+// Every selected vertex follows the pointer in the screen plane through its own depth. A vertex
+// without an image (perspective division by zero) stays where it is.
+void MoveStep(TForm1& form, std::int32_t X, std::int32_t Y)
+{
+    for (std::int32_t i = 0; i < form.FVertexCount; ++i) {
+        if (!form.FVertexSelected[i])
+            continue;
+        if (!form.Project(form.FVertexX[i], form.FVertexY[i], form.FVertexZ[i]))
+            continue;
+        const float sx = static_cast<float>(double(X) + form.FProjX - form.FLastX);
+        const float sy = static_cast<float>(double(Y) + form.FProjY - form.FLastY);
+        if (!form.Unproject(sx, sy, form.FProjZ))
+            continue;
+        form.FVertexX[i] = form.FProjX;
+        form.FVertexY[i] = form.FProjY;
+        form.FVertexZ[i] = form.FProjZ;
+    }
+    form.Redraw();
+}
+
+void WorldZoomStep(TForm1& form, std::int32_t Y)
+{
+    const std::int64_t d = std::int64_t(form.FLastY) - Y;
+    const double sign = d > 0 ? 1.0 : -1.0;
+    for (std::int64_t i = std::llabs(d); i > 0; --i) {
+        float next = static_cast<float>(form.FScale + sign * ZoomRate * form.FScale);
+        if (next < MinScale)
+            next = static_cast<float>(MinScale);
+        if (next > MaxScale)
+            next = static_cast<float>(MaxScale);
+        if (next == form.FScale)
+            break;  // held at a clamp: the remaining steps change nothing
+        form.FScale = next;
+    }
+    form.Redraw();
+}
+
+// The model is scaled about the origin. A step that would carry a coordinate beyond the float
+// range is not taken at all, so the model keeps its shape and stays finite.
+void ResizeStep(TForm1& form, std::int32_t Y)
+{
+    float f = static_cast<float>(1.0 + double(std::int64_t(form.FLastY) - Y) * ResizeRate);
+    if (f < MinResizeFactor)
+        f = static_cast<float>(MinResizeFactor);
+    const std::int32_t n = form.FVertexCount;
+    auto scaled = [f](float c) { return static_cast<float>(double(c) * f); };
+    for (std::int32_t i = 0; i < n; ++i)
+        if (!std::isfinite(scaled(form.FVertexX[i])) || !std::isfinite(scaled(form.FVertexY[i])) ||
+            !std::isfinite(scaled(form.FVertexZ[i])))
+            return form.Redraw();
+    for (std::int32_t i = 0; i < n; ++i) {
+        form.FVertexX[i] = scaled(form.FVertexX[i]);
+        form.FVertexY[i] = scaled(form.FVertexY[i]);
+        form.FVertexZ[i] = scaled(form.FVertexZ[i]);
+    }
+    form.Redraw();
+}
+
+struct Rotated {
+    float x, y, z;
+};
+
+Rotated Times(const float* m, float x, float y, float z)
+{
+    return Rotated{static_cast<float>(double(m[0]) * x + double(m[1]) * y + double(m[2]) * z),
+                   static_cast<float>(double(m[3]) * x + double(m[4]) * y + double(m[5]) * z),
+                   static_cast<float>(double(m[6]) * x + double(m[7]) * y + double(m[8]) * z)};
+}
+
+Rotated TransposeTimes(const float* m, float x, float y, float z)
+{
+    return Rotated{static_cast<float>(double(m[0]) * x + double(m[3]) * y + double(m[6]) * z),
+                   static_cast<float>(double(m[1]) * x + double(m[4]) * y + double(m[7]) * z),
+                   static_cast<float>(double(m[2]) * x + double(m[5]) * y + double(m[8]) * z)};
+}
+
+// The model turns in view space about the origin: v := Rᵀ · D · R · v. As for the resize, a step
+// that would leave the float range for any vertex is not taken.
+void RotateStep(TForm1& form, std::int32_t X, std::int32_t Y)
+{
+    const float dYaw = static_cast<float>(double(std::int64_t(X) - form.FLastX) * TurnPerPixel);
+    const float dPitch = static_cast<float>(-double(std::int64_t(Y) - form.FLastY) * TurnPerPixel);
+    float D[9], R[9];
+    form.SetRotation(dPitch, dYaw);
+    std::copy(form.FMatrix, form.FMatrix + 9, D);
+    form.SetRotation(form.FPitch, form.FYaw);
+    std::copy(form.FMatrix, form.FMatrix + 9, R);
+
+    static Rotated result[MaxVertices + 1];
+    const std::int32_t n = form.FVertexCount;
+    for (std::int32_t i = 0; i < n; ++i) {
+        const Rotated a = Times(R, form.FVertexX[i], form.FVertexY[i], form.FVertexZ[i]);
+        const Rotated b = Times(D, a.x, a.y, a.z);
+        result[i] = TransposeTimes(R, b.x, b.y, b.z);
+        if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(a.z) || !std::isfinite(b.x) ||
+            !std::isfinite(b.y) || !std::isfinite(b.z) || !std::isfinite(result[i].x) ||
+            !std::isfinite(result[i].y) || !std::isfinite(result[i].z))
+            return form.Redraw();
+    }
+    for (std::int32_t i = 0; i < n; ++i) {
+        form.FVertexX[i] = result[i].x;
+        form.FVertexY[i] = result[i].y;
+        form.FVertexZ[i] = result[i].z;
+    }
+    form.Redraw();
+}
+
+// ---------------------------------------------------------------- release
+
+void SnapToZero(TForm1& form, float& angle)
+{
+    if (angle < SnapTolerance || angle > double(FullTurn) - SnapTolerance) {
+        angle = 0.0f;  // a full turn counts as none
+        form.FParallel = true;
+    }
+}
+
+void SnapTo(TForm1& form, float& angle, float target)
+{
+    if (target - SnapTolerance < angle && angle < target + SnapTolerance) {
+        angle = target;
+        form.FParallel = true;
+    }
+}
+
+// An angle near a quarter turn lands on it, and any landing returns to parallel projection.
+void Snap(TForm1& form)
+{
+    SnapToZero(form, form.FPitch);
+    SnapToZero(form, form.FYaw);
+    for (const float target : {QuarterTurn, HalfTurn, ThreeQuarterTurn}) {
+        SnapTo(form, form.FPitch, target);
+        SnapTo(form, form.FYaw, target);
+    }
+}
+
+// Selects every vertex whose image lies strictly inside the band, from whichever corner it was
+// dragged.
+void BandSelection(TForm1& form)
+{
+    const double a = std::int64_t(form.FBand.Left) - form.FOriginX;
+    const double b = std::int64_t(form.FBand.Right) - form.FOriginX;
+    const double c = std::int64_t(form.FBand.Top) - form.FOriginY;
+    const double e = std::int64_t(form.FBand.Bottom) - form.FOriginY;
+    for (std::int32_t i = 0; i < form.FVertexCount; ++i) {
+        if (!form.Project(form.FVertexX[i], form.FVertexY[i], form.FVertexZ[i]))
+            continue;
+        const double x = form.FProjX, y = form.FProjY;
+        if ((x - a) * (b - a) > 0 && (x - b) * (a - b) > 0 && (y - e) * (c - e) > 0 && (y - c) * (e - c) > 0)
+            form.FVertexSelected[i] = 1;
+    }
+}
+
+}  // namespace
+
+void TForm1::FormMouseDown(QObject*, TMouseButton Button, bool Shift, int X, int Y)
+{
+    if (FOrbiting)
+        return;
+    Y -= PaintBox1->y();
+    FLastX = X;
+    FLastY = Y;
+    if (Button == TMouseButton::mbRight) {
+        if (FDragMode == dmMove)
+            Merge(*this, X, Y);
+        else if (!FBuildingFace && FDragMode == dmNone)
+            StartOrbit(*this, X, Y);
+    }
+    const bool left = Button == TMouseButton::mbLeft;
+    if (ToolButton1->isChecked()) {
+        if (left)
+            SelectionPress(*this, Shift, X, Y);
+    } else if (ToolButton11->isChecked()) {
+        if (left)
+            FDragMode = dmWorldZoom;
+    } else if (ToolButton16->isChecked()) {
+        if (left) {
+            SaveUndo();
+            FDragMode = dmResize;
+        }
+    } else if (ToolButton2->isChecked()) {
+        if (FFaceCount < MaxFaces)
+            FaceCreationPress(*this, Button, X, Y);
+    } else if (ToolButton21->isChecked()) {
+        if (left) {
+            SaveUndo();
+            FDragMode = dmRotate;
+        }
+    }
+}
+
+void TForm1::FormMouseMove(QObject*, bool, int X, int Y)
+{
+    Y -= PaintBox1->y();
+    if (FOrbiting) {
+        OrbitStep(*this, X, Y);
+        Redraw();
+    } else {
+        ChoosePointerShape(*this, X, Y);
+    }
+    switch (FDragMode) {
+    case dmMove: MoveStep(*this, X, Y); break;
+    case dmBand:
+        FBand.Right = X;
+        FBand.Bottom = Y;
+        Redraw();
+        break;
+    case dmWorldZoom:
+        if (Y != FLastY)
+            WorldZoomStep(*this, Y);
+        break;
+    case dmResize:
+        if (Y != FLastY)
+            ResizeStep(*this, Y);
+        break;
+    case dmRotate:
+        if (X != FLastX || Y != FLastY)
+            RotateStep(*this, X, Y);
+        break;
+    case dmNone: break;
+    }
+    FLastX = X;
+    FLastY = Y;
+}
+
+void TForm1::FormMouseUp(QObject*, TMouseButton, bool, int, int)
+{
+    if (FOrbiting) {
+        Snap(*this);
+        Redraw();
+        FOrbiting = false;
+        ClientArea()->releaseMouse();
+        FCaptured = false;
+    }
+    if (FDragMode == dmBand) {
+        BandSelection(*this);
+        FDragMode = dmNone;
+        Redraw();
+    }
+    FDragMode = dmNone;
+    FDragVertex = -1;
+    ToolButton5->setEnabled(true);
+}
