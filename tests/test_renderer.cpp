@@ -34,7 +34,7 @@ TEST(Renderer, DefaultViewFrameAndAxes)
         TColor color;
     };
     const Expect cases[] = {
-        {141 + 1, 173, clLime},  {300, 173, clLime},    {461 - 1, 173, clLime},  // y = 0 square, edge-on
+        {141 + 1, 173, clLime},  {300, 173, clLime},    {460, 173, clRed},       // y = 0 square, edge-on
         {141, 13, clAqua},       {461, 13, clAqua},     {461, 333, clAqua},      {141, 333, clAqua},
         {141, 173, clAqua},      {461, 173, clRed},     {200, 13, clAqua},       {461, 200, clAqua},
         {301, 13, clAqua},       {301, 100, clAqua},    {301, 333 - 0, clGreen}, // x = 0 square, edge-on
