@@ -1,16 +1,57 @@
 // Start-up: the application object, the main window, the message loop.
 #include "app/TForm1.h"
 #include "app/TForm2.h"
+#include "app/ToolIcons.h"
 
 #include <QApplication>
+#include <QMessageBox>
+
+#include <exception>
+
+namespace {
+
+// An exception escaping an event handler is shown, and the program carries on.
+class TApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            ShowException(e.what());
+        } catch (...) {
+            ShowException("unknown exception");
+        }
+        return false;
+    }
+
+    static void ShowException(const char* what)
+    {
+        QMessageBox::critical(QApplication::activeWindow(), Application::Title(),
+                              QString::fromLocal8Bit(what));
+    }
+};
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    Application::SetTitle(QStringLiteral("Quelmora"));
-    TForm1 form1;
-    form1.FormCreate(&form1);
-    TForm2 form2(&form1);  // the Options command makes its own instance each time
-    form1.show();
-    return app.exec();
+    TApplication app(argc, argv);
+    try {
+        // The display name stays unset, so captions reach the window manager as written.
+        Application::SetTitle(QStringLiteral("Quelmora"));
+        QApplication::setWindowIcon(ProgramIcon());
+        TForm1 form1;
+        form1.FormCreate(&form1);
+        TForm2 form2(&form1);  // the Options command makes its own instance each time
+        form1.show();
+        app.exec();
+    } catch (const std::exception& e) {
+        TApplication::ShowException(e.what());
+    } catch (...) {
+        TApplication::ShowException("unknown exception");
+    }
+    return 0;
 }
