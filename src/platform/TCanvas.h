@@ -9,13 +9,22 @@
 //  - The forward-diagonal hatch is an 8 x 8 pattern aligned to the image origin; pixels between
 //    its lines keep what was beneath.
 //  - Pen modes act per pixel: pmCopy writes the pen colour, pmNot inverts the pixel,
-//    pmMaskPenNot writes pen AND NOT pixel.
+//    pmMaskPenNot writes pen AND NOT pixel. One Polyline, Polygon outline or Rectangle outline
+//    changes each of its pixels once, even where it runs back over itself, so a band of zero
+//    height still shows as an inverted line. The brush ignores the pen mode.
+//  - Everything is clipped to the image; points may lie anywhere in the int32 range, and the work
+//    is bounded by the visible part.
+// Lines use our own Bresenham; polygon interiors our own even-odd scanline fill that samples pixel
+// centres, a centre exactly on an edge counting as inside on the edge's left and outside on its
+// right, so faces sharing an edge neither overlap nor leave a gap.
 #pragma once
 
 #include "platform/Geometry.h"
 #include "platform/TColor.h"
 
 #include <QImage>
+
+#include <cstdint>
 
 enum TPenStyle : std::uint8_t { psSolid };
 enum TPenMode : std::uint8_t { pmCopy, pmNot, pmMaskPenNot };
@@ -36,6 +45,7 @@ struct TBrush {
 class TCanvas {
 public:
     // The image must be QImage::Format_RGB32 and must outlive the canvas.
+    // Holds no painter and no pixel pointer between calls, so the image may be reassigned.
     explicit TCanvas(QImage& image);
     ~TCanvas();
     TCanvas(const TCanvas&) = delete;
@@ -58,8 +68,14 @@ public:
     int Height() const { return image_.height(); }
 
 private:
-    void Line(int x0, int y0, int x1, int y1);  // from (x0, y0) up to, not including, (x1, y1)
+    // The segments between consecutive points (and back to the first when closed), each from its
+    // start up to, not including, its end, in the pen.
+    void Stroke(const TPoint* points, int count, bool closed);
     void FillPolygonInterior(const TPoint* points, int count);
+    // Brush over Left..Right-1 by Top..Bottom-1, clipped.
+    void FillArea(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
+    // The border pixels of Left..Right-1 by Top..Bottom-1 in the pen, each once.
+    void Outline(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
 
     QImage& image_;
 };
