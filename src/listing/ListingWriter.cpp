@@ -4,6 +4,7 @@
 #include "listing/CoordinateText.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -81,8 +82,10 @@ void TForm1::FileSaveClick(QObject* Sender)
     // complete, so a failed save leaves the previous file as it was.
     bool written = false;
     try {
-        QSaveFile file(SaveDialog1.FileName);
-        if (file.open(QIODevice::WriteOnly)) {
+        // No name, or a folder, can never become the listing: refuse before anything is zeroed.
+        const QString& path = SaveDialog1.FileName;
+        QSaveFile file(path);
+        if (!path.isEmpty() && !QFileInfo(path).isDir() && file.open(QIODevice::WriteOnly)) {
             const QByteArray listing = BuildListing(SaveDialog1.FilterIndex == 2);
             written = file.write(listing) == listing.size() && file.commit();
         }
