@@ -1,9 +1,24 @@
 #!/usr/bin/env bash
-# Builds everything (editor, qmr, tests, benchmarks) and runs the test suite.
+# Builds everything (editor, qmr, tests, benchmarks) and runs the test suite; then runs it again
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and fuzzes the listing reader briefly.
+# QUELMORA_QUICK=1 stops after the first run.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps.sh
+scripts/install-deps.sh clang libclang-rt-14-dev
+export QT_QPA_PLATFORM=offscreen
+jobs=$(nproc)
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
-export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+ctest --test-dir build --output-on-failure -j"$jobs"
+[ "${QUELMORA_QUICK:-0}" = 1 ] && exit 0
+
+echo "== Test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUELMORA_SANITIZE=ON \
+    -DQUELMORA_BENCH=OFF >/dev/null
+cmake --build build-sanitize
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+
+echo "== Fuzzing the listing scanner and loader"
+scripts/fuzz.sh "${QUELMORA_FUZZ_SECONDS:-60}"
