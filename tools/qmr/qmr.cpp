@@ -1,2 +1,331 @@
-// Placeholder until the command-line companion lands.
-int main() { return 0; }
+// qmr: the editor's listing and drawing code driven from the command line, on a hidden main
+// window, so every result comes from the same code paths as the editor's own commands.
+#include "app/TForm1.h"
+#include "listing/ListingFile.h"
+#include "listing/Read.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int ExitOk = 0;
+constexpr int ExitFailed = 1;
+constexpr int ExitUsage = 2;
+
+const char* const UsageText =
+    "usage: qmr convert IN OUT [--numbered]\n"
+    "       qmr append BASE ADD OUT [--numbered]\n"
+    "       qmr info IN\n"
+    "       qmr scan IN [--count N]\n"
+    "       qmr render IN OUT.png [--width W] [--height H] [--view front|side|top]\n"
+    "                  [--pitch RAD] [--yaw RAD] [--perspective] [--zoom Z] [--frame HALF]\n"
+    "                  [--select-all]\n"
+    "       qmr --help\n"
+    "\n"
+    "  convert  load IN as Open does and save it to OUT as Save does; --numbered writes the\n"
+    "           line-numbered listing, otherwise the plain one\n"
+    "  append   load BASE, append ADD as the Append button does, save to OUT\n"
+    "  info     print the vertex and face counts of IN after loading\n"
+    "  scan     print the first N values (default 64) the listing scanner reads from IN:\n"
+    "           the value, then \"error\" and \"group\" when those flags are set\n"
+    "  render   draw IN as the editor's view does (default 602 x 346, front view, parallel\n"
+    "           projection, zoom 1, frame half edge 160) and write an RGB PNG\n"
+    "\n"
+    "Message boxes are printed to stderr as \"CAPTION: TEXT\".\n"
+    "Exit status: 0 done, 1 a load or save failed, 2 usage error.\n";
+
+// Message boxes go to stderr and are answered OK; nothing else is ever asked.
+class BatchPrompts : public PromptSeam {
+public:
+    bool RunOpenDialog(TOpenDialog&, QWidget*) override { return false; }
+    bool RunSaveDialog(TSaveDialog&, QWidget*) override { return false; }
+    int MessageBox(QWidget*, const QString& text, const QString& caption, int) override
+    {
+        Print(caption, text);
+        return IDOK;
+    }
+    void InformationDialog(QWidget*, const QString& text, const QString& caption, const QString&) override
+    {
+        Print(caption, text);
+    }
+    int ShowModal(QDialog&) override { return 0; }
+    void OpenUrl(const QUrl&) override {}
+    void Beep() override {}
+
+    bool failed = false;
+
+private:
+    void Print(const QString& caption, const QString& text)
+    {
+        failed = true;
+        std::fprintf(stderr, "%s: %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
+    }
+};
+
+struct UsageError {
+    std::string reason;
+};
+
+// The command line after the command word: positional arguments and --options.
+struct Arguments {
+    std::vector<QString> positional;
+    std::map<std::string, std::string> values;  // options that take a value
+    std::vector<std::string> flags;             // options without one
+
+    bool Has(const std::string& flag) const
+    {
+        return std::find(flags.begin(), flags.end(), flag) != flags.end();
+    }
+    std::optional<std::string> Value(const std::string& name) const
+    {
+        const auto it = values.find(name);
+        return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+};
+
+Arguments Parse(int argc, char** argv, int first, const std::vector<std::string>& valueOptions,
+                const std::vector<std::string>& flagOptions, size_t positionalCount)
+{
+    Arguments args;
+    for (int i = first; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word.rfind("--", 0) == 0) {
+            if (std::find(flagOptions.begin(), flagOptions.end(), word) != flagOptions.end()) {
+                args.flags.push_back(word);
+            } else if (std::find(valueOptions.begin(), valueOptions.end(), word) != valueOptions.end()) {
+                if (i + 1 >= argc)
+                    throw UsageError{word + " needs a value"};
+                args.values[word] = argv[++i];
+            } else {
+                throw UsageError{"unknown option " + word};
+            }
+        } else {
+            args.positional.push_back(QString::fromLocal8Bit(argv[i]));
+        }
+    }
+    if (args.positional.size() != positionalCount)
+        throw UsageError{"wrong number of arguments"};
+    return args;
+}
+
+int IntegerOption(const Arguments& args, const std::string& name, int fallback, int low, int high)
+{
+    const auto text = args.Value(name);
+    if (!text)
+        return fallback;
+    int value = 0;
+    const auto result = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (result.ec != std::errc() || result.ptr != text->data() + text->size() || value < low || value > high)
+        throw UsageError{name + " wants a whole number from " + std::to_string(low) + " to " +
+                         std::to_string(high)};
+    return value;
+}
+
+std::optional<float> RealOption(const Arguments& args, const std::string& name, double low, double high)
+{
+    const auto text = args.Value(name);
+    if (!text)
+        return std::nullopt;
+    double value = 0;
+    const auto result = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (result.ec != std::errc() || result.ptr != text->data() + text->size() || !std::isfinite(value) ||
+        value < low || value > high)
+    {
+        char range[64];
+        std::snprintf(range, sizeof range, " wants a number from %g to %g", low, high);
+        throw UsageError{name + range};
+    }
+    return static_cast<float>(value);
+}
+
+class Session {
+public:
+    Session() { SetPromptSeam(&prompts_); }
+    ~Session() { SetPromptSeam(nullptr); }
+
+    // Open (or Append, with append) as the editor does; false after a load error.
+    bool Load(const QString& path, bool append = false)
+    {
+        form.OpenDialog1.FileName = path;
+        form.LoadFile(append ? form.ToolButton17 : nullptr);
+        return !prompts_.failed;
+    }
+    // Save as the editor does once the document has a name; false after a save error.
+    bool Save(const QString& path, bool numbered)
+    {
+        form.SaveDialog1.FileName = path;
+        form.SaveDialog1.FilterIndex = numbered ? 2 : 1;
+        form.FHasFileName = true;
+        form.FileSaveClick(nullptr);
+        return !prompts_.failed;
+    }
+
+    TForm1 form;
+
+private:
+    BatchPrompts prompts_;
+};
+
+int Convert(int argc, char** argv)
+{
+    const Arguments args = Parse(argc, argv, 2, {}, {"--numbered"}, 2);
+    Session session;
+    if (!session.Load(args.positional[0]) || !session.Save(args.positional[1], args.Has("--numbered")))
+        return ExitFailed;
+    return ExitOk;
+}
+
+int Append(int argc, char** argv)
+{
+    const Arguments args = Parse(argc, argv, 2, {}, {"--numbered"}, 3);
+    Session session;
+    if (!session.Load(args.positional[0]) || !session.Load(args.positional[1], true) ||
+        !session.Save(args.positional[2], args.Has("--numbered")))
+        return ExitFailed;
+    return ExitOk;
+}
+
+int Info(int argc, char** argv)
+{
+    const Arguments args = Parse(argc, argv, 2, {}, {}, 1);
+    Session session;
+    if (!session.Load(args.positional[0]))
+        return ExitFailed;
+    std::printf("vertices %d\nfaces %d\n", session.form.FVertexCount, session.form.FFaceCount);
+    return ExitOk;
+}
+
+int Scan(int argc, char** argv)
+{
+    const Arguments args = Parse(argc, argv, 2, {"--count"}, {}, 1);
+    const int count = IntegerOption(args, "--count", 64, 0, 100'000'000);
+    QByteArray bytes;
+    if (!ReadListingFile(args.positional[0], bytes)) {
+        std::fprintf(stderr, "LOAD ERROR: %s\n", QStringLiteral("読み込み失敗").toUtf8().constData());
+        return ExitFailed;
+    }
+    Read scanner;
+    scanner.SetText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    for (int i = 0; i < count; ++i) {
+        const float value = scanner.Next(false);
+        std::printf("%.9g%s%s\n", static_cast<double>(value), scanner.FError ? " error" : "",
+                    scanner.FGroupEnd ? " group" : "");
+    }
+    return ExitOk;
+}
+
+int Render(int argc, char** argv)
+{
+    const Arguments args =
+        Parse(argc, argv, 2, {"--width", "--height", "--view", "--pitch", "--yaw", "--zoom", "--frame"},
+              {"--perspective", "--select-all"}, 2);
+    const int width = IntegerOption(args, "--width", 602, 1, 8192);
+    const int height = IntegerOption(args, "--height", 346, 1, 8192);
+    const std::string view = args.Value("--view").value_or("front");
+    if (view != "front" && view != "side" && view != "top")
+        throw UsageError{"--view wants front, side or top"};
+    const auto pitch = RealOption(args, "--pitch", -1e6, 1e6);
+    const auto yaw = RealOption(args, "--yaw", -1e6, 1e6);
+    const auto zoom = RealOption(args, "--zoom", 0.1, 40.0);
+    const auto frame = args.Value("--frame") ? std::optional<int>(IntegerOption(args, "--frame", 160, 0, 176))
+                                             : std::nullopt;
+
+    Session session;
+    TForm1& form = session.form;
+    if (!session.Load(args.positional[0]))
+        return ExitFailed;
+    // The window is never shown, so no layout changes this size again.
+    form.PaintBox1->resize(width, height);
+    if (view == "front")
+        form.ToolButton3Click(form.ToolButton3);
+    else if (view == "side")
+        form.ToolButton7Click(form.ToolButton7);
+    else
+        form.ToolButton8Click(form.ToolButton8);
+    if (pitch)
+        form.FPitch = *pitch;
+    if (yaw)
+        form.FYaw = *yaw;
+    if (args.Has("--perspective"))
+        form.FParallel = false;
+    if (zoom)
+        form.FScale = *zoom;
+    if (frame)
+        form.FFrameHalf = *frame;
+    if (args.Has("--select-all"))
+        form.SelectAll1Click(form.SelectAll1);
+    form.Redraw();
+    const QImage image = form.PaintBox1->Screen().convertToFormat(QImage::Format_RGB888);
+    if (!image.save(args.positional[1], "PNG")) {
+        std::fprintf(stderr, "SAVE ERROR: %s\n", QStringLiteral("書き込み失敗").toUtf8().constData());
+        return ExitFailed;
+    }
+    return ExitOk;
+}
+
+// Qt's own warnings would mix with the message boxes on stderr; only real trouble is shown.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "qmr: %s\n", message.toLocal8Bit().constData());
+}
+
+void PrepareHeadlessPlatform()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = QDir::tempPath() + QStringLiteral("/qmr-runtime-") + QString::number(getuid());
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(UsageText, stdout);
+        return ExitOk;
+    }
+    const std::map<std::string, int (*)(int, char**)> commands = {
+        {"convert", Convert}, {"append", Append}, {"info", Info}, {"scan", Scan}, {"render", Render}};
+    const auto command = argc >= 2 ? commands.find(argv[1]) : commands.end();
+    if (command == commands.end()) {
+        std::fprintf(stderr, "qmr: %s\n%s", argc >= 2 ? "unknown command" : "no command", UsageText);
+        return ExitUsage;
+    }
+
+    PrepareHeadlessPlatform();
+    qInstallMessageHandler(QuietMessages);
+    // Qt sees only the program name, so file names that look like Qt options stay ours.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication app(qtArgc, qtArgv);
+    std::setlocale(LC_NUMERIC, "C");  // printf's "%.9g" always with "."
+    Application::SetTitle(QStringLiteral("Quelmora"));
+    try {
+        return command->second(argc, argv);
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "qmr: %s\n%s", error.reason.c_str(), UsageText);
+        return ExitUsage;
+    }
+}
