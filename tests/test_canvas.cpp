@@ -243,7 +243,17 @@ INSTANTIATE_TEST_SUITE_P(Segments, FarSegment,
                                            std::pair{TPoint{63, 900}, TPoint{0, -900}},
                                            std::pair{TPoint{-500, -500}, TPoint{700, 700}},
                                            std::pair{TPoint{-50, 100}, TPoint{500, 60}},  // passes below
-                                           std::pair{TPoint{32, 10}, TPoint{32, 700}}));   // an axis past the edge
+                                           std::pair{TPoint{32, 10}, TPoint{32, 700}},     // an axis past the edge
+                                           // slopes of 1/2 and 2: halfway cases right where the
+                                           // segment enters the image
+                                           std::pair{TPoint{-19, -10}, TPoint{61, 30}},
+                                           std::pair{TPoint{-20, -10}, TPoint{60, 30}},
+                                           std::pair{TPoint{-10, -19}, TPoint{30, 61}},
+                                           std::pair{TPoint{82, -10}, TPoint{2, 30}},
+                                           std::pair{TPoint{-10, 57}, TPoint{70, 17}},
+                                           std::pair{TPoint{61, 30}, TPoint{-19, -10}},
+                                           std::pair{TPoint{-19, 37}, TPoint{61, 77}},  // and leaves it
+                                           std::pair{TPoint{37, -19}, TPoint{77, 61}}));
 
 // Coordinates at the ends of the int32 range: no overflow, no write outside, work bounded by the
 // visible part, and on the image the pixels nearest the ideal line.
@@ -446,6 +456,13 @@ TEST(CanvasPolygon, NeighboursSharingAnEdgeNeitherOverlapNorLeaveAGap)
     PixelSet united = a;
     united.insert(b.begin(), b.end());
     EXPECT_EQ(united, all);
+
+    // Row 1 crosses the left edge at x = 1.5 and the right edge at x = 20.5, both pixel centres:
+    // the one on the left edge is inside, the one on the right edge is not.
+    const PixelSet slanted = interior({{1, 0}, {20, 0}, {23, 9}, {4, 9}});
+    EXPECT_TRUE(slanted.count({1, 1}));
+    EXPECT_TRUE(slanted.count({19, 1}));
+    EXPECT_FALSE(slanted.count({20, 1}));
 }
 
 TEST(CanvasPolygon, HatchIsAlignedToTheImageOriginAndKeepsWhatIsBeneath)

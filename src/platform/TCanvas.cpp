@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -115,6 +116,7 @@ void WalkLine(TPoint a, TPoint b, std::int64_t width, std::int64_t height, Plot 
     std::int64_t error = static_cast<std::int64_t>(numerator % twoRun);
     std::int64_t m = m0 + sm * first;
     for (std::int64_t i = first; i <= last; ++i) {
+        assert(m >= 0 && m < mLimit && n >= 0 && n < nLimit);
         if (xMajor)
             plot(m, n);
         else
