@@ -15,11 +15,20 @@
 
 #include <cmath>
 
-// Counts beeps and answers nothing else.
+// Counts beeps; every other prompt is answered at once as if declined, so no dialog ever waits.
 class BeepCounter : public PromptSeam {
 public:
     int beeps = 0;
     void Beep() override { ++beeps; }
+    bool RunOpenDialog(TOpenDialog&, QWidget*) override { return false; }
+    bool RunSaveDialog(TSaveDialog&, QWidget*) override { return false; }
+    int MessageBox(QWidget*, const QString&, const QString&, int flags) override
+    {
+        return (flags & 0x0F) == MB_YESNOCANCEL ? IDNO : IDOK;
+    }
+    void InformationDialog(QWidget*, const QString&, const QString&, const QString&) override {}
+    int ShowModal(QDialog&) override { return 0; }
+    void OpenUrl(const QUrl&) override {}
 };
 
 class PointerTest : public ::testing::Test {

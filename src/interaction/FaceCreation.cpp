@@ -166,7 +166,7 @@ void RemoveCornerOrCloseTriangle(TForm1& form)
     if (CornerCount > 0) {
         RubberLine.Pop();
         --CornerCount;
-        if (CornerIndex[CornerCount] >= form.FVertexCount)
+        if (CornerIndex[CornerCount] >= form.FVertexCount && NewVertexCount > 0)
             --NewVertexCount;  // it was the pending vertex created last
     }
     if (CornerCount == 0)
