@@ -13,7 +13,8 @@
 //    changes each of its pixels once, even where it runs back over itself, so a band of zero
 //    height still shows as an inverted line. The brush ignores the pen mode.
 //  - Everything is clipped to the image; points may lie anywhere in the int32 range, and the work
-//    is bounded by the visible part.
+//    is bounded by the visible part. A segment of zero length draws nothing.
+//  - Lines are always one pixel wide and solid: Pen.Width and Pen.Style are not consulted.
 // Lines use our own Bresenham; polygon interiors our own even-odd scanline fill that samples pixel
 // centres, a centre exactly on an edge counting as inside on the edge's left and outside on its
 // right, so faces sharing an edge neither overlap nor leave a gap.
@@ -56,11 +57,12 @@ public:
 
     void Polyline(const TPoint* points, int count);
     void Polygon(const TPoint* points, int count);
-    // Outline in the pen, inside in the brush; covers Left..Right-1 by Top..Bottom-1.
+    // Outline in the pen, inside in the brush; covers Left..Right-1 by Top..Bottom-1, nothing
+    // when Right <= Left or Bottom <= Top.
     void Rectangle(int left, int top, int right, int bottom);
-    // Brush only, no outline; right and bottom edges exclusive.
+    // Brush only, no outline; right and bottom edges exclusive, nothing when empty.
     void FillRect(const TRect& rect);
-    // Copies the whole source image with its top-left corner at (x, y).
+    // Copies the whole source image with its top-left corner at (x, y), clipped.
     void Draw(int x, int y, const QImage& source);
 
     QImage& Image() { return image_; }
