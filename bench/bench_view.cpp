@@ -1,10 +1,15 @@
 // Speed of what runs on every mouse move: Redraw, the two pickers, and the clean-up at full size.
 #include "app/TForm1.h"
+#include "view/Projection.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QPainter>
+
+#include <algorithm>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -50,6 +55,148 @@ void BM_Redraw_FullModel(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Redraw_FullModel)->Args({602, 346})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+// What Redraw draws, recorded once: the frame and axes as line lists, the faces in drawing
+// order with their screen corners, fill and hatch, the corner marks.
+struct RecordedFrame {
+    struct Line {
+        QPoint a, b;
+        QColor color;
+    };
+    struct Face {
+        QPoint corners[4];
+        QColor outline, fill;
+        bool hatched;
+        QColor marks[4];
+    };
+    std::vector<Line> lines;
+    std::vector<Face> faces;
+};
+
+QPoint Screen(TForm1& form, float x, float y, float z)
+{
+    form.Project(x, y, z);
+    return QPoint(int(form.FOriginX + form.FProjX), int(form.FOriginY + form.FProjY));
+}
+
+RecordedFrame Record(TForm1& form)
+{
+    RecordedFrame frame;
+    const float h = float(form.FFrameHalf), l = h * 1.25f;
+    const float squares[3][4][3] = {{{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}},
+                                    {{-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}},
+                                    {{0, -h, -h}, {0, -h, h}, {0, h, h}, {0, h, -h}}};
+    for (int s = 0; s < 3; ++s)
+        for (int k = 0; k < 4; ++k) {
+            const float* a = squares[s][k];
+            const float* b = squares[s][(k + 1) % 4];
+            frame.lines.push_back({Screen(form, a[0], a[1], a[2]), Screen(form, b[0], b[1], b[2]),
+                                   s == 0 ? QColor(0, 255, 0) : QColor(0, 255, 255)});
+        }
+    frame.lines.push_back({Screen(form, 0, 0, 0), Screen(form, l, 0, 0), QColor(255, 0, 0)});
+    frame.lines.push_back({Screen(form, 0, 0, 0), Screen(form, 0, l, 0), QColor(0, 128, 0)});
+    frame.lines.push_back({Screen(form, 0, 0, 0), Screen(form, 0, 0, l), QColor(0, 0, 255)});
+
+    std::vector<std::int32_t> keys(form.FFaceCount), order(form.FFaceCount);
+    for (int f = 0; f < form.FFaceCount; ++f) {
+        float depth = -1e30f;
+        for (int k = 0; k < 4; ++k) {
+            const int v = form.FFaces[f][k];
+            form.Project(form.FVertexX[v], form.FVertexY[v], form.FVertexZ[v]);
+            depth = std::max(depth, form.FProjZ);
+        }
+        keys[f] = int(depth);
+        order[f] = f;
+    }
+    TForm1::SortByDepth(keys.data(), order.data(), 0, form.FFaceCount - 1);
+    for (int i = 0; i < form.FFaceCount; ++i) {
+        const int f = order[i];
+        RecordedFrame::Face face;
+        for (int k = 0; k < 4; ++k) {
+            const int v = form.FFaces[f][k];
+            face.corners[k] = Screen(form, form.FVertexX[v], form.FVertexY[v], form.FVertexZ[v]);
+            face.marks[k] = form.FVertexSelected[v] ? Qt::red : Qt::black;
+        }
+        face.outline = form.FFaceSelected[f] ? Qt::red : Qt::black;
+        face.fill = QColor(0, 255, int(double(i) / form.FFaceCount * 255));
+        const Vector3 n = form.FaceNormal(f);
+        face.hatched = n.z <= 0;  // front view: the viewer looks along +z
+        frame.faces.push_back(face);
+    }
+    return frame;
+}
+
+// The reference: the same primitives drawn straight into a QImage with QPainter.
+void BM_Redraw_QPainterReference(benchmark::State& state)
+{
+    auto form = FullModel(int(state.range(0)), int(state.range(1)));
+    const RecordedFrame frame = Record(*form);
+    QImage image(form->PaintBox1->Width(), form->PaintBox1->Height(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        for (const auto& line : frame.lines) {
+            painter.setPen(line.color);
+            painter.drawLine(line.a, line.b);
+        }
+        for (const auto& face : frame.faces) {
+            painter.setPen(face.outline);
+            painter.setBrush(QBrush(face.fill, face.hatched ? Qt::FDiagPattern : Qt::SolidPattern));
+            painter.drawPolygon(face.corners, 4, Qt::OddEvenFill);
+            for (int k = 0; k < 4; ++k)
+                painter.fillRect(QRect(face.corners[k].x() - 1, face.corners[k].y() - 1, 3, 3), face.marks[k]);
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_Redraw_QPainterReference)->Args({602, 346})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+// The floor: clearing a frame buffer of the same size.
+void BM_Redraw_PlainFill(benchmark::State& state)
+{
+    QImage image(int(state.range(0)), int(state.range(1)), QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_Redraw_PlainFill)->Args({602, 346})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+// The bare loop the pickers are measured against: projecting the same points, nothing else.
+void BM_ProjectOnly_Vertices(benchmark::State& state)
+{
+    auto form = FullModel(602, 346);
+    for (auto _ : state) {
+        float sum = 0;
+        for (int i = 0; i < form->FVertexCount; ++i) {
+            ProjectedPoint3 p;
+            ProjectThroughView(form->FMatrix, form->FParallel, form->FScale, form->FVertexX[i],
+                               form->FVertexY[i], form->FVertexZ[i], p);
+            sum += p.x + p.y + p.z;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_ProjectOnly_Vertices)->Unit(benchmark::kMicrosecond);
+
+void BM_ProjectOnly_FaceCorners(benchmark::State& state)
+{
+    auto form = FullModel(602, 346);
+    for (auto _ : state) {
+        float sum = 0;
+        for (int f = 0; f < form->FFaceCount; ++f)
+            for (int k = 0; k < 4; ++k) {
+                const int v = form->FFaces[f][k];
+                ProjectedPoint3 p;
+                ProjectThroughView(form->FMatrix, form->FParallel, form->FScale, form->FVertexX[v],
+                                   form->FVertexY[v], form->FVertexZ[v], p);
+                sum += p.x + p.y + p.z;
+            }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_ProjectOnly_FaceCorners)->Unit(benchmark::kMicrosecond);
 
 void BM_PickVertex_FullModel(benchmark::State& state)
 {

@@ -8,11 +8,9 @@
 
 inline std::int32_t TruncateToInt32(double value)
 {
+    if (value > -2147483649.0 && value < 2147483648.0)  // false for NaN as well
+        return static_cast<std::int32_t>(value);
     if (std::isnan(value))
         return 0;
-    if (value >= 2147483647.0)
-        return std::numeric_limits<std::int32_t>::max();
-    if (value <= -2147483648.0)
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
+    return value > 0 ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
 }

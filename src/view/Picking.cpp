@@ -2,6 +2,7 @@
 #include "app/TForm1.h"
 
 #include "platform/Truncate.h"
+#include "view/Projection.h"
 
 #include <algorithm>
 
@@ -44,7 +45,10 @@ std::int32_t TForm1::PickVertex(std::int32_t x, std::int32_t y)
     std::int32_t bestDepth = NoDepthYet;
     const double r = FPickRadius;
     for (std::int32_t i = 0; i < FVertexCount; ++i) {
-        if (!Project(FVertexX[i], FVertexY[i], FVertexZ[i]))
+        ProjectedPoint3 c;
+        const bool projected = ProjectThroughView(FMatrix, FParallel, FScale, FVertexX[i], FVertexY[i], FVertexZ[i], c);
+        FProjX = c.x, FProjY = c.y, FProjZ = c.z;
+        if (!projected)
             continue;
         const double px = double(FOriginX) + FProjX, py = double(FOriginY) + FProjY;
         const bool inWindow = x < px + r && x > px - r && y < py + r && y > py - r;
@@ -56,8 +60,24 @@ std::int32_t TForm1::PickVertex(std::int32_t x, std::int32_t y)
     return best;
 }
 
+// Every vertex is projected once and its image shared by the faces that use it: the same
+// values the faces' own corner projections would give, at a quarter of the cost.
 std::int32_t TForm1::PickFace(std::int32_t x, std::int32_t y)
 {
+    struct VertexImage {
+        ScreenPoint at;  // truncated offset from the origin
+        float depth;
+        bool valid;
+    };
+    VertexImage images[MaxVertices + 1];
+    for (std::int32_t i = 0; i < FVertexCount; ++i) {
+        ProjectedPoint3 c;
+        images[i].valid = ProjectThroughView(FMatrix, FParallel, FScale, FVertexX[i], FVertexY[i], FVertexZ[i], c);
+        images[i].at = ScreenPoint{TruncateToInt32(c.x), TruncateToInt32(c.y)};
+        images[i].depth = c.z;
+        FProjX = c.x, FProjY = c.y, FProjZ = c.z;
+    }
+
     const ScreenPoint p{std::int64_t(x) - FOriginX, std::int64_t(y) - FOriginY};
     std::int32_t best = -1;
     std::int32_t bestDepth = NoDepthYet;
@@ -65,11 +85,15 @@ std::int32_t TForm1::PickFace(std::int32_t x, std::int32_t y)
         ScreenPoint q[4];
         double depth = -9999.0;
         bool projected = true;
-        for (int k = 0; k < 4 && projected; ++k) {
+        for (int k = 0; k < 4; ++k) {
             const std::int32_t v = FFaces[f][k];
-            projected = Project(FVertexX[v], FVertexY[v], FVertexZ[v]);
-            q[k] = ScreenPoint{TruncateToInt32(FProjX), TruncateToInt32(FProjY)};
-            depth = std::max(depth, double(FProjZ));
+            if (v < 0 || v >= FVertexCount) {  // not a live vertex: nothing to hit
+                projected = false;
+                break;
+            }
+            projected &= images[v].valid;
+            q[k] = images[v].at;
+            depth = std::max(depth, double(images[v].depth));
         }
         if (!projected)
             continue;

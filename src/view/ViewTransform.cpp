@@ -1,6 +1,8 @@
 // View transform: the orbit rotation, projection to the drawing area and back, view presets.
 #include "app/TForm1.h"
 
+#include "view/Projection.h"
+
 #include <cmath>
 
 namespace {
@@ -30,25 +32,15 @@ void TForm1::SetRotation(float pitch, float yaw)
         FMatrix[i] = static_cast<float>(m[i]);
 }
 
-// False when the point has no image: in perspective it lies in the eye's plane (the factor
-// would divide by zero), or a result is out of float range. The results are then not to be used.
+// False when the point has no image (see ProjectThroughView); the results are then not to be used.
 bool TForm1::Project(float x, float y, float z)
 {
-    const float* m = FMatrix;
-    float vx = static_cast<float>(double(m[0]) * x + double(m[1]) * y + double(m[2]) * z);
-    float vy = static_cast<float>(double(m[3]) * x + double(m[4]) * y + double(m[5]) * z);
-    const float vz = static_cast<float>(double(m[6]) * x + double(m[7]) * y + double(m[8]) * z);
-    double factor = 1.0;
-    bool valid = true;
-    if (!FParallel) {
-        valid = PerspectiveFactor(vz, factor);
-        vx = static_cast<float>(factor * vx);
-        vy = static_cast<float>(factor * vy);
-    }
-    FProjX = static_cast<float>(double(FScale) * vx);
-    FProjY = static_cast<float>(double(FScale) * vy);
-    FProjZ = static_cast<float>(double(FScale) * vz);
-    return valid && std::isfinite(FProjX) && std::isfinite(FProjY) && std::isfinite(FProjZ);
+    ProjectedPoint3 p;
+    const bool valid = ProjectThroughView(FMatrix, FParallel, FScale, x, y, z, p);
+    FProjX = p.x;
+    FProjY = p.y;
+    FProjZ = p.z;
+    return valid;
 }
 
 // False as for Project: the depth lies in the eye's plane, or a result is out of float range.
