@@ -47,10 +47,10 @@ std::int32_t Read::Pos(std::string_view s, std::string_view t)
     const size_t end = std::min(s.find('\0'), s.size());
     size_t i = 0;
     while (i < end && end - i >= t.size()) {
-        if (s.compare(i, t.size(), t) == 0)
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c == static_cast<unsigned char>(t[0]) && s.compare(i, t.size(), t) == 0)
             return static_cast<std::int32_t>(i + 1);
-        const bool pair = IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < end;
-        i += pair ? 2 : 1;
+        i += IsLeadByte(c) && i + 1 < end ? 2 : 1;
     }
     return 0;
 }
