@@ -205,6 +205,26 @@ TEST_F(FaceCommands, DoubleClickReadsThePointerOfTheDoubleClickEvent)
     EXPECT_EQ(Face(0), (V{2, 1, 0, 0}));
 }
 
+TEST_F(FaceCommands, ARealDoubleClickThroughTheWindowReversesOnceAndSelects)
+{
+    AddVertex(*form, -50, -50, 0);
+    AddVertex(*form, 50, -50, 0);
+    AddVertex(*form, 0, 50, 0);
+    AddFace(*form, 0, 1, 2, 2);
+    form->show();
+    ASSERT_NE(form->windowHandle(), nullptr);
+    form->Redraw();
+    const QPoint p = Origin(0, 0);
+    SendThroughWindow(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+    SendThroughWindow(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+    SendThroughWindow(QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton);
+    SendThroughWindow(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(Face(0), (V{2, 1, 0, 0}));
+    EXPECT_TRUE(form->FFaceSelected[0]);
+    EXPECT_TRUE(form->ToolButton9->isEnabled());
+    form->hide();
+}
+
 TEST_F(FaceCommands, UndoAndRedoAreOneExchange)
 {
     AddVertex(*form, 0, 0, 0);

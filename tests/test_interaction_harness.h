@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWindow>
 
 #include <cmath>
 
@@ -53,6 +54,15 @@ protected:
         const QPointF local(paintBoxPos.x(), paintBoxPos.y() + form->PaintBox1->y());
         QMouseEvent event(type, local, form->ClientArea()->mapToGlobal(local), button, buttons, modifiers);
         QApplication::sendEvent(form->ClientArea(), &event);
+    }
+    // Through the shown top-level window: Qt finds the widget under the pointer (or the one
+    // holding the capture) as it does for real input.
+    void SendThroughWindow(QEvent::Type type, QPoint paintBoxPos, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        const QPoint client(paintBoxPos.x(), paintBoxPos.y() + form->PaintBox1->y());
+        const QPointF local = form->ClientArea()->mapTo(form.get(), client);
+        QMouseEvent event(type, local, form->mapToGlobal(local), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(form->windowHandle(), &event);
     }
     void Press(QPoint p, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
     {

@@ -2,8 +2,6 @@
 // release, and presses that arrive during an orbit.
 #include "test_interaction_harness.h"
 
-#include <QWindow>
-
 #include <cmath>
 
 namespace {
@@ -189,19 +187,13 @@ TEST_F(Orbit, EventsThroughTheShownWindowReachTheHandlers)
     form->show();
     ASSERT_NE(form->windowHandle(), nullptr);
     form->Redraw();
-    auto send = [&](QEvent::Type type, QPoint paintBoxPos, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        const QPoint client(paintBoxPos.x(), paintBoxPos.y() + form->PaintBox1->y());
-        const QPointF local = form->ClientArea()->mapTo(form.get(), client);
-        QMouseEvent event(type, local, form->mapToGlobal(local), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(form->windowHandle(), &event);
-    };
-    send(QEvent::MouseButtonPress, Origin(), Qt::RightButton, Qt::RightButton);
+    SendThroughWindow(QEvent::MouseButtonPress, Origin(), Qt::RightButton, Qt::RightButton);
     EXPECT_TRUE(form->FOrbiting);
     EXPECT_EQ(form->FLastX, Origin().x());
     EXPECT_EQ(form->FLastY, Origin().y());
-    send(QEvent::MouseMove, Origin(25, 0), Qt::NoButton, Qt::RightButton);
+    SendThroughWindow(QEvent::MouseMove, Origin(25, 0), Qt::NoButton, Qt::RightButton);
     EXPECT_EQ(form->FYaw, OrbitAngle(0.0f, 25));
-    send(QEvent::MouseButtonRelease, Origin(25, 0), Qt::RightButton, Qt::NoButton);
+    SendThroughWindow(QEvent::MouseButtonRelease, Origin(25, 0), Qt::RightButton, Qt::NoButton);
     EXPECT_FALSE(form->FOrbiting);
     EXPECT_FALSE(form->FCaptured);
     form->hide();

@@ -168,11 +168,11 @@ void ResizeStep(TForm1& form, std::int32_t Y)
         f = static_cast<float>(MinResizeFactor);
     const std::int32_t n = form.FVertexCount;
     auto scaled = [f](float c) { return static_cast<float>(double(c) * f); };
-    for (std::int32_t i = 0; i < n; ++i)
-        if (!std::isfinite(scaled(form.FVertexX[i])) || !std::isfinite(scaled(form.FVertexY[i])) ||
-            !std::isfinite(scaled(form.FVertexZ[i])))
-            return form.Redraw();
-    for (std::int32_t i = 0; i < n; ++i) {
+    bool finite = true;
+    for (std::int32_t i = 0; i < n && finite; ++i)
+        finite = std::isfinite(scaled(form.FVertexX[i])) && std::isfinite(scaled(form.FVertexY[i])) &&
+                 std::isfinite(scaled(form.FVertexZ[i]));
+    for (std::int32_t i = 0; i < n && finite; ++i) {
         form.FVertexX[i] = scaled(form.FVertexX[i]);
         form.FVertexY[i] = scaled(form.FVertexY[i]);
         form.FVertexZ[i] = scaled(form.FVertexZ[i]);
@@ -183,6 +183,8 @@ void ResizeStep(TForm1& form, std::int32_t Y)
 struct Rotated {
     float x, y, z;
 };
+
+bool IsFinite(const Rotated& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 Rotated Times(const float* m, float x, float y, float z)
 {
@@ -212,16 +214,14 @@ void RotateStep(TForm1& form, std::int32_t X, std::int32_t Y)
 
     static Rotated result[MaxVertices + 1];
     const std::int32_t n = form.FVertexCount;
-    for (std::int32_t i = 0; i < n; ++i) {
+    bool finite = true;
+    for (std::int32_t i = 0; i < n && finite; ++i) {
         const Rotated a = Times(R, form.FVertexX[i], form.FVertexY[i], form.FVertexZ[i]);
         const Rotated b = Times(D, a.x, a.y, a.z);
         result[i] = TransposeTimes(R, b.x, b.y, b.z);
-        if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(a.z) || !std::isfinite(b.x) ||
-            !std::isfinite(b.y) || !std::isfinite(b.z) || !std::isfinite(result[i].x) ||
-            !std::isfinite(result[i].y) || !std::isfinite(result[i].z))
-            return form.Redraw();
+        finite = IsFinite(a) && IsFinite(b) && IsFinite(result[i]);
     }
-    for (std::int32_t i = 0; i < n; ++i) {
+    for (std::int32_t i = 0; i < n && finite; ++i) {
         form.FVertexX[i] = result[i].x;
         form.FVertexY[i] = result[i].y;
         form.FVertexZ[i] = result[i].z;
