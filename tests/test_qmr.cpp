@@ -175,6 +175,9 @@ TEST_F(QmrTool, ScanPrintsTheScannerStream)
     EXPECT_EQ(Qmr({QStringLiteral("scan"), odd, QStringLiteral("--count"), QStringLiteral("6")}).out,
               "0.100000001\n1024\n7 group\n-0\n0 error\n0\n");
     EXPECT_EQ(Qmr({QStringLiteral("scan"), in}).out.count('\n'), 64);
+    // As for loading, the text ends at a NUL byte: "5" is a whole value.
+    const QString nul = Write(QStringLiteral("nul.b"), QByteArray("DATA 5\0,7", 10));
+    EXPECT_EQ(Qmr({QStringLiteral("scan"), nul, QStringLiteral("--count"), QStringLiteral("2")}).out, "5\n0\n");
 }
 
 TEST_F(QmrTool, ExamplesAreTheWritersOwnOutput)

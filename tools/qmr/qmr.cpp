@@ -220,8 +220,10 @@ int Scan(int argc, char** argv)
         std::fprintf(stderr, "LOAD ERROR: %s\n", QStringLiteral("読み込み失敗").toUtf8().constData());
         return ExitFailed;
     }
+    // The text the loader scans: the file up to its first NUL byte.
+    const QByteArray text = ListingText(bytes);
     Read scanner;
-    scanner.SetText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    scanner.SetText(std::string_view(text.constData(), static_cast<size_t>(text.size())));
     for (int i = 0; i < count; ++i) {
         const float value = scanner.Next(false);
         std::printf("%.9g%s%s\n", static_cast<double>(value), scanner.FError ? " error" : "",
