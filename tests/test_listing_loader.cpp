@@ -491,3 +491,17 @@ TEST_F(Loader, AnyByteStringLoadsIntoASoundModelOrIsRefused)
     EXPECT_GT(roundsWithFaces, 150);
     EXPECT_GT(refusals, 0);
 }
+
+TEST_F(Loader, ExamplesLoadWithEveryBackTowardsTheOrigin)
+{
+    for (const char* name : {"cube.b", "pyramid.d", "house.b", "house.d"}) {
+        Load(*form, QStringLiteral(QUELMORA_SOURCE_DIR "/examples/") + name);
+        ASSERT_TRUE(prompts.boxes.isEmpty()) << name;
+        ASSERT_GT(form->FFaceCount, 0) << name;
+        ExpectSound(*form);
+        EXPECT_TRUE(form->FHasFileName) << name;
+        const Faces4 before = Faces();
+        form->N1Click(form->N1);  // turns every face whose back is not towards the origin
+        EXPECT_EQ(Faces(), before) << name;
+    }
+}

@@ -236,6 +236,7 @@ TEST(FileSave, WritesTheFlavourOfTheFilterIndexAndDisablesTheSaveButton)
         form->FileSaveClick(form->ToolButton5);
         EXPECT_EQ(ReadAll(path), row.expected) << row.filterIndex;
         EXPECT_FALSE(form->ToolButton5->isEnabled());
+        EXPECT_TRUE(form->FLastSaveSucceeded);
         EXPECT_TRUE(form->FileSave->isEnabled());
         EXPECT_TRUE(form->ToolButton18->isEnabled());  // saving leaves the edits-pending state
         EXPECT_TRUE(prompts.boxes.empty());
@@ -262,8 +263,10 @@ TEST(FileSave, WithoutAFileNameRunsSaveAsAndWritesNothing)
     MakeWorkedExample(*form);
     form->SaveDialog1.FileName = dir.filePath(QStringLiteral("quelsrc"));
     form->FHasFileName = false;
+    form->FLastSaveSucceeded = true;
     form->FileSaveClick(form->ToolButton5);
     EXPECT_TRUE(FolderEntries(dir.path()).isEmpty());
+    EXPECT_FALSE(form->FLastSaveSucceeded);
     EXPECT_TRUE(form->ToolButton5->isEnabled());
     EXPECT_TRUE(prompts.boxes.empty());
 }
@@ -290,6 +293,7 @@ TEST(FileSave, FailuresShowSaveErrorAndKeepTheOldFileAndTheButton)
         EXPECT_EQ(prompts.boxes[0].caption, QStringLiteral("SAVE ERROR"));
         EXPECT_EQ(prompts.boxes[0].flags, MB_OK | MB_ICONEXCLAMATION);
         EXPECT_TRUE(form->ToolButton5->isEnabled());
+        EXPECT_FALSE(form->FLastSaveSucceeded);
         EXPECT_EQ(form->FVertexX[1], 0.000001f) << path.toStdString();  // nothing created: model unchanged
     }
     EXPECT_EQ(ReadAll(target), old);
@@ -325,6 +329,7 @@ TEST(FileSave, WriteCutShortByAFileSizeLimitKeepsTheOldFileByteForByte)
     ASSERT_EQ(prompts.boxes.size(), 1u);
     EXPECT_EQ(prompts.boxes[0].caption, QStringLiteral("SAVE ERROR"));
     EXPECT_TRUE(form->ToolButton5->isEnabled());
+    EXPECT_FALSE(form->FLastSaveSucceeded);
     EXPECT_EQ(ReadAll(target), old);
     EXPECT_EQ(FolderEntries(dir.path()), QStringList({QStringLiteral("big.d")}));
     // The listing was built before the write failed: the zeroing stays.
