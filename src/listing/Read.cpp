@@ -13,18 +13,30 @@ constexpr float ValueLimit = 1024.0f;
 bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Removes the first occurrence of c found by Read::Pos; true when there was one.
-bool DeleteFirst(std::string& s, char c)
-{
-    const std::int32_t at = Read::Pos(s, std::string_view(&c, 1));
-    if (at == 0)
-        return false;
-    s.erase(static_cast<size_t>(at - 1), 1);
-    return true;
-}
+// A value's text, at most one window long, held without touching the heap.
+struct ValueText {
+    char bytes[WindowLength];
+    size_t length = 0;
+
+    explicit ValueText(std::string_view text) : length(std::min(text.size(), sizeof bytes))
+    {
+        std::copy_n(text.data(), length, bytes);
+    }
+    std::string_view View() const { return {bytes, length}; }
+    // Removes the first c that Read::Pos finds; true when there was one.
+    bool DeleteFirst(char c)
+    {
+        const std::int32_t at = Read::Pos(View(), std::string_view(&c, 1));
+        if (at == 0)
+            return false;
+        std::copy(bytes + at, bytes + length, bytes + at - 1);
+        --length;
+        return true;
+    }
+};
 
 // The decimal exponent of the leading significant digit (1 for "5", 0 for "0.5", -1 for
-// "0.05"), saturating, so the caller can tell an overflow from an underflow.
+// "0.05"), so an overflow can be told from an underflow without converting.
 long long LeadingExponent(std::string_view integer, std::string_view fraction, long long exponent)
 {
     const size_t firstInteger = integer.find_first_not_of('0');
@@ -121,15 +133,19 @@ bool Read::ParseNumber(std::string_view text, float& value)
         } else {
             // A clean spelling for from_chars, which is locale-independent and rounds to the
             // nearest float32.
-            std::string clean(integer.empty() ? std::string_view("0") : integer);
+            char clean[2 * WindowLength];
+            char* end = clean;
+            if (integer.empty())
+                *end++ = '0';
+            else
+                end = std::copy(integer.begin(), integer.end(), end);
             if (!fraction.empty()) {
-                clean += '.';
-                clean += fraction;
+                *end++ = '.';
+                end = std::copy(fraction.begin(), fraction.end(), end);
             }
-            clean += 'e';
-            clean += std::to_string(exponent);
-            const auto result =
-                std::from_chars(clean.data(), clean.data() + clean.size(), magnitude);
+            *end++ = 'e';
+            end = std::to_chars(end, clean + sizeof clean, exponent).ptr;
+            const auto result = std::from_chars(clean, end, magnitude);
             if (result.ec == std::errc::result_out_of_range)
                 magnitude = lead > 0 ? std::numeric_limits<float>::max() : 0.0f;
             else if (result.ec != std::errc())
@@ -181,13 +197,13 @@ float Read::Next(bool skip)
             e = WindowLength - 1;
         FPos += s + e - 2;
 
-        std::string t(Copy(v, 1, e - 1));
-        if (DeleteFirst(t, ')'))
+        ValueText t(Copy(v, 1, e - 1));
+        if (t.DeleteFirst(')'))
             FGroupEnd = true;
-        DeleteFirst(t, '(');
+        t.DeleteFirst('(');
         if (skip) {
             result = 1.0f;
-        } else if (!ParseNumber(t, result)) {
+        } else if (!ParseNumber(t.View(), result)) {
             result = 0.0f;
             FError = true;
         }
