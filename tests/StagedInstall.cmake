@@ -1,0 +1,48 @@
+# Installs the build into a staging folder (DESTDIR) and checks that every file a desktop
+# install needs arrives in its standard place. Run by ctest with BUILD_DIR and STAGE_DIR set.
+file(REMOVE_RECURSE "${STAGE_DIR}")
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGE_DIR} ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix /usr
+  RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+
+file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${STAGE_DIR}" "${STAGE_DIR}/*")
+list(SORT installed)
+string(REPLACE ";" "\n  " listing "${installed}")
+message(STATUS "Installed files:\n  ${listing}")
+
+set(expected
+  usr/bin/quelmora
+  usr/bin/qmr
+  usr/lib/quelmora/quelmora
+  usr/lib/quelmora/qmr
+  usr/lib/quelmora/help/index.html
+  usr/share/applications/quelmora.desktop
+  usr/share/mime/packages/quelmora-listing.xml
+  usr/share/icons/hicolor/scalable/apps/quelmora.svg)
+foreach(path IN LISTS expected)
+  if(NOT EXISTS "${STAGE_DIR}/${path}")
+    message(FATAL_ERROR "missing from the install: ${path}")
+  endif()
+endforeach()
+
+# The command links must lead to the programs beside the help page.
+foreach(program quelmora qmr)
+  if(NOT IS_SYMLINK "${STAGE_DIR}/usr/bin/${program}")
+    message(FATAL_ERROR "usr/bin/${program} is not a link")
+  endif()
+  file(READ_SYMLINK "${STAGE_DIR}/usr/bin/${program}" target)
+  if(NOT target STREQUAL "../lib/quelmora/${program}")
+    message(FATAL_ERROR "usr/bin/${program} points to ${target}")
+  endif()
+endforeach()
+
+file(READ "${STAGE_DIR}/usr/share/applications/quelmora.desktop" desktop)
+foreach(key "Exec=quelmora %f" "Icon=quelmora" "MimeType=text/x-quelmora-listing;")
+  string(FIND "${desktop}" "${key}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the desktop entry lacks ${key}")
+  endif()
+endforeach()
