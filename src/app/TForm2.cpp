@@ -16,7 +16,8 @@ namespace {
 QLabel* MakeLabel(QWidget* parent, const QString& caption, int x, int y, int w, int h)
 {
     auto* label = new QLabel(caption, parent);
-    label->setGeometry(x, y, w, h);
+    // The stand-in font runs a little wider than the designed one: never clip a caption.
+    label->setGeometry(x, y, qMax(w, label->sizeHint().width()), h);
     return label;
 }
 
@@ -61,7 +62,8 @@ TForm2::TForm2(QWidget* owner) : QDialog(owner)
     Edit1->setGeometry(112, 8, 25, 20);
     Edit1->setMaxLength(3);
     Edit1->setAttribute(Qt::WA_InputMethodEnabled, false);  // digits only, no composition
-    Edit1->setTextMargins(0, 0, 0, 0);
+    // Three digits fill the narrow edit; take back the inner padding so none is cut off.
+    Edit1->setTextMargins(-2, 0, -2, 0);
 
     Label6 = MakeLabel(this, QStringLiteral("ﾄﾞｯﾄ"), 144, 16, 21, 12);
     Label2 = MakeLabel(this, QStringLiteral("頂点数"), 16, 64, 36, 12);

@@ -200,11 +200,15 @@ void DrawProgramIcon(QPainter& p)
     Shape(p, {centre, right, bottomRight, bottom}, QColor(0x24, 0x50, 0x8f), edge);
     // Corner marks as the editor draws them; the front corner is selected.
     p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    for (const QPointF& c : {top, left, right, bottomLeft, bottomRight, bottom})
-        p.drawRect(QRectF(c.x() - 0.7, c.y() - 0.7, 1.4, 1.4));
+    for (const QPointF& c : {top, left, right, bottomLeft, bottomRight, bottom}) {
+        p.setBrush(Ink);
+        p.drawRect(QRectF(c.x() - 0.9, c.y() - 0.9, 1.8, 1.8));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(c.x() - 0.35, c.y() - 0.35, 0.7, 0.7));
+    }
+    p.setPen(InkPen(0.5));
     p.setBrush(QColor(0xff, 0x20, 0x20));
-    p.drawRect(QRectF(centre.x() - 1.1, centre.y() - 1.1, 2.2, 2.2));
+    p.drawRect(QRectF(centre.x() - 1.2, centre.y() - 1.2, 2.4, 2.4));
 }
 
 void DrawImage(QPainter& p, int index)
