@@ -24,7 +24,9 @@ QStringList ToNameFilters(const QString& filter)
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(';', ' ');
-        result << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+        // A label that already ends with its patterns is shown as it is, not with them twice.
+        const QString suffix = QStringLiteral("(%1)").arg(patterns);
+        result << (parts[i].endsWith(suffix) ? parts[i] : QStringLiteral("%1 %2").arg(parts[i], suffix));
     }
     return result;
 }
