@@ -3,6 +3,7 @@
 #include "ModelFixture.h"
 #include "ScriptedPrompts.h"
 
+#include "app/TClientArea.h"
 #include "app/TForm1.h"
 #include "interaction/FaceCreation.h"
 
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QUrl>
@@ -348,6 +350,23 @@ TEST_F(DocumentTest, SaveAsNamesTheDocumentAndWrites)
     EXPECT_TRUE(Contents(path).startsWith("'QMR"));
     EXPECT_FALSE(form->ToolButton5->isEnabled());
     EXPECT_TRUE(EditsPending());  // saving does not end the pending state
+}
+
+// The Save button shows whether the last write is current; a click on the view re-arms it.
+TEST_F(DocumentTest, SaveButtonIsDisabledBySavingAndEnabledByAClickOnTheView)
+{
+    form->show();
+    prompts.AnswerSave(Path(QStringLiteral("saved.b")));
+    form->FileSaveAs->trigger();
+    ASSERT_FALSE(form->ToolButton5->isEnabled());
+    const QPointF inView(300, form->PaintBox1->y() + 100);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, inView, form->ClientArea()->mapToGlobal(inView), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(form->ClientArea(), &event);
+    }
+    EXPECT_TRUE(form->ToolButton5->isEnabled());
+    EXPECT_TRUE(form->FileSave->isEnabled());  // the menu item is never disabled
 }
 
 TEST_F(DocumentTest, UntitledSaveRunsSaveAs)

@@ -4,7 +4,9 @@
 #include "app/ToolIcons.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 
 #include <exception>
 
@@ -39,6 +41,10 @@ public:
 int main(int argc, char* argv[])
 {
     TApplication app(argc, argv);
+    // The standard dialogs and message box buttons speak the interface's language.
+    QTranslator standardDialogs;
+    if (standardDialogs.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&standardDialogs);
     try {
         // The display name stays unset, so captions reach the window manager as written.
         Application::SetTitle(QStringLiteral("Quelmora"));
