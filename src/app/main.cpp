@@ -1,4 +1,5 @@
 // Start-up: the application object, the main window, the message loop.
+#include "app/InterfaceFont.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "app/ToolIcons.h"
@@ -49,6 +50,7 @@ int main(int argc, char* argv[])
         // The display name stays unset, so captions reach the window manager as written.
         Application::SetTitle(QStringLiteral("Quelmora"));
         QApplication::setWindowIcon(ProgramIcon());
+        QApplication::setFont(InterfaceFont());  // message boxes, file dialogs and tool tips too
         TForm1 form1;
         form1.FormCreate(&form1);
         TForm2 form2(&form1);  // the Options command makes its own instance each time
