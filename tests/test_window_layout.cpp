@@ -100,6 +100,25 @@ TEST_F(WindowTest, ToolBarHoldsTheButtonsInOrderWithHintsAndStates)
     EXPECT_EQ(form->ToolBar1->geometry(), QRect(1, 1, 600, 28));
 }
 
+TEST(WindowConstruction, SetsTheFieldDefaults)
+{
+    const TForm1 form;
+    EXPECT_FALSE(form.FCaptured);
+    EXPECT_FALSE(form.FOrbiting);
+    EXPECT_EQ(form.FPickRadius, 3);
+    EXPECT_EQ(form.FDragMode, dmNone);
+    EXPECT_EQ(form.FDragVertex, -1);
+    EXPECT_EQ(form.FScale, 1.0f);
+    EXPECT_EQ(form.FFrameHalf, 160);
+    EXPECT_TRUE(form.FParallel);
+    EXPECT_EQ(form.FPitch, 0.0f);
+    EXPECT_EQ(form.FYaw, 0.0f);
+    EXPECT_FALSE(form.FHasFileName);
+    EXPECT_EQ(form.FVertexCount, 0);
+    EXPECT_EQ(form.FFaceCount, 0);
+    EXPECT_FALSE(form.acceptDrops());  // registered by FormCreate
+}
+
 TEST_F(WindowTest, SelectToolIsDownAtStartAndTheToolsExcludeEachOther)
 {
     EXPECT_TRUE(form->ToolButton1->isChecked());
