@@ -104,6 +104,8 @@ TEST_F(Orbit, ReleaseSnapsEachAngleWithinToleranceOfAQuarterTurn)
          ThreeQuarters, true},
         {"exactly T past a quarter: no snap", JustOutside(Quarter), Deg45, JustOutside(Quarter), Deg45,
          false},
+        {"the float below that bound snaps", std::nextafter(JustOutside(Quarter), 0.0f), Deg45, Quarter, Deg45,
+         true},
         {"exactly T past three quarters: no snap", Deg45, JustOutside(ThreeQuarters), Deg45,
          JustOutside(ThreeQuarters), false},
     };
