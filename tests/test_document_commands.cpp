@@ -369,6 +369,37 @@ TEST_F(DocumentTest, SaveButtonIsDisabledBySavingAndEnabledByAClickOnTheView)
     EXPECT_TRUE(form->FileSave->isEnabled());  // the menu item is never disabled
 }
 
+// A name that could not be written is not taken on: the document stays as it was.
+TEST_F(DocumentTest, SaveAsThatCannotWriteKeepsTheDocument)
+{
+    const QString path = Write(QStringLiteral("tri.b"), TaggedTriangle);
+    form->StartDocument(path);
+    Edit();
+    const QString folder = Path(QStringLiteral("a-folder"));
+    QDir().mkpath(folder);
+    prompts.AnswerSave(folder, 2);
+    form->FileSaveAs->trigger();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("書き込み失敗"));
+    EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("SAVE ERROR"));
+    EXPECT_EQ(prompts.messages[0].flags, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(Caption(), QStringLiteral("tri.b - Quelmora"));
+    EXPECT_EQ(form->SaveDialog1.FileName, path);
+    EXPECT_EQ(form->SaveDialog1.FilterIndex, 1);
+    EXPECT_TRUE(form->FHasFileName);
+    EXPECT_TRUE(form->ToolButton5->isEnabled());
+    EXPECT_EQ(Contents(path), TaggedTriangle);
+
+    // Untitled, the next Save asks again.
+    form->StartDocument(QString());
+    Edit();
+    prompts.AnswerSave(folder);
+    form->FileSave->trigger();
+    EXPECT_EQ(Caption(), QStringLiteral("新規 - Quelmora"));
+    EXPECT_FALSE(form->FHasFileName);
+    EXPECT_EQ(form->SaveDialog1.FileName, QStringLiteral("quelsrc"));
+}
+
 TEST_F(DocumentTest, UntitledSaveRunsSaveAs)
 {
     Edit();
