@@ -1,0 +1,355 @@
+// Wavefront OBJ import into the window's model and export from it.
+#include "listing/ObjFile.h"
+
+#include "app/TForm1.h"
+#include "listing/CoordinateText.h"
+#include "listing/ListingFile.h"
+#include "listing/Read.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// Everything one import reads, before the model is touched.
+struct StagedObj {
+    std::int32_t vertexCount = 0;
+    float x[MaxVertices + 1] = {};
+    float y[MaxVertices + 1] = {};
+    float z[MaxVertices + 1] = {};
+    std::int32_t faceCount = 0;
+    std::int32_t faces[MaxFaces + 1][4] = {};  // zero-based corners
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::vector<std::string_view> Words(std::string_view line)
+{
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && IsBlank(line[i]))
+            ++i;
+        const size_t start = i;
+        while (i < line.size() && !IsBlank(line[i]))
+            ++i;
+        if (i > start)
+            words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+// A decimal number as OBJ writers spell it: optional sign, digits with an optional fraction (at
+// least one digit in all), optional exponent with at least one digit.
+bool IsDecimalNumber(std::string_view text)
+{
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    size_t digits = 0;
+    while (i < text.size() && IsDigit(text[i]))
+        ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && IsDigit(text[i]))
+            ++i, ++digits;
+    }
+    if (digits == 0)
+        return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        const size_t exponentStart = i;
+        while (i < text.size() && IsDigit(text[i]))
+            ++i;
+        if (i == exponentStart)
+            return false;
+    }
+    return i == text.size();
+}
+
+bool IsNonFiniteWord(std::string_view text)
+{
+    std::string lower;
+    for (const char c : text)
+        if (c != '+' && c != '-')
+            lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    return lower == "inf" || lower == "infinity" || lower == "nan";
+}
+
+bool IsInteger(std::string_view text)
+{
+    size_t i = text.size() > 0 && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    if (i == text.size())
+        return false;
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), IsDigit);
+}
+
+QString Quoted(std::string_view text)
+{
+    return QLatin1Char('"') + QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())) +
+           QLatin1Char('"');
+}
+
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+class ObjReader {
+public:
+    explicit ObjReader(StagedObj& staged) : staged_(staged) {}
+
+    // Reads the whole text; false with line() and problem() set at the first refusal.
+    bool ReadAll(const QByteArray& text)
+    {
+        const std::string_view all(text.constData(), static_cast<size_t>(text.size()));
+        size_t at = 0;
+        int physical = 0;
+        std::string logical;
+        while (at < all.size()) {
+            // One logical line: physical lines joined where one ends with a backslash.
+            logical.clear();
+            line_ = physical + 1;
+            for (;;) {
+                size_t end = all.find('\n', at);
+                if (end == std::string_view::npos)
+                    end = all.size();
+                std::string_view piece = all.substr(at, end - at);
+                at = end < all.size() ? end + 1 : end;
+                ++physical;
+                if (!piece.empty() && piece.back() == '\r')
+                    piece.remove_suffix(1);
+                if (!piece.empty() && piece.back() == '\\' && at < all.size()) {
+                    piece.remove_suffix(1);
+                    logical.append(piece);
+                    logical += ' ';
+                    continue;
+                }
+                logical.append(piece);
+                break;
+            }
+            std::string_view statement = logical;
+            statement = statement.substr(0, statement.find('#'));
+            if (!ReadStatement(Words(statement)))
+                return false;
+        }
+        return true;
+    }
+
+    int line() const { return line_; }
+    const QString& problem() const { return problem_; }
+
+private:
+    bool Refuse(const QString& what)
+    {
+        problem_ = what;
+        return false;
+    }
+
+    bool ReadStatement(const std::vector<std::string_view>& words)
+    {
+        if (words.empty())
+            return true;
+        if (words[0] == "v")
+            return ReadVertex(words);
+        if (words[0] == "f")
+            return ReadFace(words);
+        return true;  // normals, texture coordinates, groups, materials, curves: not geometry we keep
+    }
+
+    bool ReadVertex(const std::vector<std::string_view>& words)
+    {
+        if (words.size() < 4)
+            return Refuse(QStringLiteral("a vertex needs three coordinates"));
+        if (staged_.vertexCount >= MaxVertices)
+            return Refuse(QStringLiteral("more than %1 vertices").arg(MaxVertices));
+        float xyz[3];
+        for (int k = 0; k < 3; ++k)  // a fourth value (w, or colours some programs add) is ignored
+            if (!ReadCoordinate(words[static_cast<size_t>(k) + 1], xyz[k]))
+                return false;
+        const std::int32_t i = staged_.vertexCount++;
+        staged_.x[i] = xyz[0];
+        staged_.y[i] = xyz[1];
+        staged_.z[i] = xyz[2];
+        return true;
+    }
+
+    bool ReadCoordinate(std::string_view word, float& value)
+    {
+        if (IsNonFiniteWord(word))
+            return Refuse(Quoted(word) + QStringLiteral(" is not a finite number"));
+        // Converted as the listing scanner converts, so a value means the same in both files.
+        if (!IsDecimalNumber(word) || !Read::ParseNumber(word, value))
+            return Refuse(Quoted(word) + QStringLiteral(" is not a number"));
+        if (std::fabs(static_cast<double>(value)) >= static_cast<double>(std::numeric_limits<float>::max()))
+            return Refuse(QStringLiteral("coordinate %1 is out of float range").arg(Text(word)));
+        if (std::fabs(static_cast<double>(value)) > ObjCoordinateLimit)
+            return Refuse(QStringLiteral("coordinate %1 is outside -1024 to 1024, more than a listing holds")
+                              .arg(Text(word)));
+        return true;
+    }
+
+    bool ReadFace(const std::vector<std::string_view>& words)
+    {
+        std::vector<std::int32_t> corners;
+        for (size_t w = 1; w < words.size(); ++w) {
+            std::int32_t corner = 0;
+            if (!ReadCorner(words[w], corner))
+                return false;
+            corners.push_back(corner);
+        }
+        const size_t n = corners.size();
+        if (n < 3)
+            return Refuse(QStringLiteral("a face needs at least three corners"));
+        if (n == 4)
+            return AddFace(corners[0], corners[1], corners[2], corners[3]);
+        // Three corners give one triangle; more a fan around the first corner.
+        for (size_t k = 1; k + 1 < n; ++k)
+            if (!AddFace(corners[0], corners[k], corners[k + 1], corners[k + 1]))
+                return false;
+        return true;
+    }
+
+    // One corner in any of the forms i, i/t, i//n, i/t/n; only the position index is kept.
+    bool ReadCorner(std::string_view word, std::int32_t& corner)
+    {
+        std::string_view parts[3];
+        size_t count = 0;
+        size_t start = 0;
+        for (;;) {
+            const size_t slash = word.find('/', start);
+            if (count == 3)
+                return Refuse(QStringLiteral("face corner %1 is malformed").arg(Quoted(word)));
+            parts[count++] = word.substr(start, slash == std::string_view::npos ? slash : slash - start);
+            if (slash == std::string_view::npos)
+                break;
+            start = slash + 1;
+        }
+        const bool wellFormed = IsInteger(parts[0]) && (count < 2 || parts[1].empty() || IsInteger(parts[1])) &&
+                                (count != 2 || !parts[1].empty()) && (count < 3 || IsInteger(parts[2]));
+        if (!wellFormed)
+            return Refuse(QStringLiteral("face corner %1 is malformed").arg(Quoted(word)));
+
+        long long index = 0;
+        const std::string_view digits = parts[0][0] == '+' ? parts[0].substr(1) : parts[0];
+        const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+        const long long available = staged_.vertexCount;
+        // Positive indices count from 1; negative ones back from the last vertex defined so far.
+        long long resolved = -1;
+        if (result.ec == std::errc()) {
+            if (index > 0)
+                resolved = index - 1;
+            else if (index < 0)
+                resolved = available + index;
+        }
+        if (resolved < 0 || resolved >= available)
+            return Refuse(QStringLiteral("face index %1 is out of range (%2 vertices)")
+                              .arg(Text(parts[0]))
+                              .arg(available));
+        corner = static_cast<std::int32_t>(resolved);
+        return true;
+    }
+
+    bool AddFace(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d)
+    {
+        if (staged_.faceCount >= MaxFaces)
+            return Refuse(QStringLiteral("more than %1 faces").arg(MaxFaces));
+        std::int32_t* face = staged_.faces[staged_.faceCount++];
+        face[0] = a;
+        face[1] = b;
+        face[2] = c;
+        face[3] = d;
+        return true;
+    }
+
+    StagedObj& staged_;
+    int line_ = 0;
+    QString problem_;
+};
+
+}  // namespace
+
+bool ImportObjText(TForm1& form, const QByteArray& text, const QString& name, QString& error)
+{
+    StagedObj staged;
+    ObjReader reader(staged);
+    if (!reader.ReadAll(text)) {
+        error = QStringLiteral("%1:%2: %3").arg(name).arg(reader.line()).arg(reader.problem());
+        return false;
+    }
+    form.NewModel();
+    form.FVertexCount = staged.vertexCount;
+    form.FFaceCount = staged.faceCount;
+    for (std::int32_t i = 0; i < staged.vertexCount; ++i) {
+        form.FVertexX[i] = staged.x[i];
+        form.FVertexY[i] = staged.y[i];
+        form.FVertexZ[i] = staged.z[i];
+    }
+    for (std::int32_t j = 0; j < staged.faceCount; ++j)
+        std::copy(staged.faces[j], staged.faces[j] + 4, form.FFaces[j]);
+    form.NormalizeFaces();
+    form.PurgeOrphanVertices();
+    return true;
+}
+
+bool ImportObjFile(TForm1& form, const QString& path, QString& error)
+{
+    QByteArray bytes;
+    if (!ReadListingFile(path, bytes)) {
+        error = path + QStringLiteral(": cannot be read");
+        return false;
+    }
+    return ImportObjText(form, bytes, path, error);
+}
+
+QByteArray BuildObj(const TForm1& form)
+{
+    const std::int32_t vertices = std::clamp(form.FVertexCount, 0, MaxVertices);
+    const std::int32_t faces = std::clamp(form.FFaceCount, 0, MaxFaces);
+    QByteArray out;
+    out += "# Quelmora model\n";
+    out += "# " + QByteArray::number(vertices) + (vertices == 1 ? " vertex, " : " vertices, ") +
+           QByteArray::number(faces) + (faces == 1 ? " face\n" : " faces\n");
+    for (std::int32_t i = 0; i < vertices; ++i) {
+        out += "v ";
+        out += CoordinateText(form.FVertexX[i]).c_str();
+        out += ' ';
+        out += CoordinateText(form.FVertexY[i]).c_str();
+        out += ' ';
+        out += CoordinateText(form.FVertexZ[i]).c_str();
+        out += '\n';
+    }
+    for (std::int32_t j = 0; j < faces; ++j) {
+        const std::int32_t* c = form.FFaces[j];
+        out += "f " + QByteArray::number(c[0] + 1) + ' ' + QByteArray::number(c[1] + 1) + ' ' +
+               QByteArray::number(c[2] + 1);
+        if (c[3] != c[2])
+            out += ' ' + QByteArray::number(c[3] + 1);
+        out += '\n';
+    }
+    return out;
+}
+
+bool ExportObjFile(const TForm1& form, const QString& path, QString& error)
+{
+    // As the listing save: a temporary file beside the target, renamed over it once complete.
+    bool written = false;
+    if (!path.isEmpty() && !QFileInfo(path).isDir()) {
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly)) {
+            const QByteArray text = BuildObj(form);
+            written = file.write(text) == text.size() && file.commit();
+        }
+    }
+    if (!written)
+        error = path + QStringLiteral(": cannot be written");
+    return written;
+}
