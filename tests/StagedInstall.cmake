@@ -21,7 +21,7 @@ set(expected
   usr/lib/quelmora/help/index.html
   usr/share/applications/quelmora.desktop
   usr/share/mime/packages/quelmora-listing.xml
-  usr/share/icons/hicolor/scalable/apps/quelmora.svg)
+  usr/share/icons/hicolor/256x256/apps/quelmora.png)
 foreach(path IN LISTS expected)
   if(NOT EXISTS "${STAGE_DIR}/${path}")
     message(FATAL_ERROR "missing from the install: ${path}")
