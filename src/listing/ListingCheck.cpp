@@ -495,11 +495,12 @@ private:
             if (v < 0 || v >= vertexCount_) {
                 if (found)
                     Finding(FindingKind::Dropped, line,
-                            QStringLiteral("face %1 %2 is dropped: corner %3 is out of range (%4 vertices)")
+                            QStringLiteral("face %1 %2 is dropped: corner %3 is out of range (%4 %5)")
                                 .arg(j)
                                 .arg(asRead)
                                 .arg(v)
-                                .arg(vertexCount_));
+                                .arg(vertexCount_)
+                                .arg(vertexCount_ == 1 ? "vertex" : "vertices"));
                 return;
             }
         }

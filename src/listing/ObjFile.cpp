@@ -251,9 +251,10 @@ private:
                 resolved = available + index;
         }
         if (resolved < 0 || resolved >= available)
-            return Refuse(QStringLiteral("face index %1 is out of range (%2 vertices)")
+            return Refuse(QStringLiteral("face index %1 is out of range (%2 %3)")
                               .arg(Text(parts[0]))
-                              .arg(available));
+                              .arg(available)
+                              .arg(available == 1 ? "vertex" : "vertices"));
         corner = static_cast<std::int32_t>(resolved);
         return true;
     }

@@ -1,7 +1,9 @@
 // qmr: the editor's listing and drawing code driven from the command line, on a hidden main
 // window, so every result comes from the same code paths as the editor's own commands.
 #include "app/TForm1.h"
+#include "listing/ListingCheck.h"
 #include "listing/ListingFile.h"
+#include "listing/ObjFile.h"
 #include "listing/Read.h"
 
 #include <QAction>
@@ -32,6 +34,7 @@ const char* const UsageText =
     "usage: qmr convert IN OUT [--numbered]\n"
     "       qmr append BASE ADD OUT [--numbered]\n"
     "       qmr info IN\n"
+    "       qmr check IN\n"
     "       qmr scan IN [--count N]\n"
     "       qmr render IN OUT.png [--width W] [--height H] [--view front|side|top]\n"
     "                  [--pitch RAD] [--yaw RAD] [--perspective] [--zoom Z] [--frame HALF]\n"
@@ -40,8 +43,14 @@ const char* const UsageText =
     "\n"
     "  convert  load IN as Open does and save it to OUT as Save does; --numbered writes the\n"
     "           line-numbered listing, otherwise the plain one\n"
+    "           IN or OUT ending in \".obj\" is read or written as Wavefront OBJ instead;\n"
+    "           an OBJ coordinate beyond -1024 to 1024, which a listing cannot hold, is refused\n"
     "  append   load BASE, append ADD as the Append button does, save to OUT\n"
     "  info     print the vertex and face counts of IN after loading\n"
+    "  check    explain how the editor reads the listing IN, line by line: its counts,\n"
+    "           values that are not numbers or come from the wrong block, faces dropped or\n"
+    "           collapsed, vertices removed, text left unread, and whether Save writes it back\n"
+    "           unchanged; exit status 0 when it reads cleanly, 1 with findings\n"
     "  scan     print the first N values (default 64) the listing scanner reads from IN:\n"
     "           the value, then \"error\" and \"group\" when those flags are set\n"
     "  render   draw IN as the editor's view does (default 602 x 346, front view, parallel\n"
@@ -182,13 +191,32 @@ private:
     BatchPrompts prompts_;
 };
 
+bool IsObj(const QString& path) { return path.endsWith(QStringLiteral(".obj"), Qt::CaseInsensitive); }
+
+void PrintError(const QString& error) { std::fprintf(stderr, "%s\n", error.toUtf8().constData()); }
+
 int Convert(int argc, char** argv)
 {
     const Arguments args = Parse(argc, argv, 2, {}, {"--numbered"}, 2);
+    const QString& in = args.positional[0];
+    const QString& out = args.positional[1];
+    if (IsObj(out) && args.Has("--numbered"))
+        throw UsageError{"--numbered is for listings, not OBJ files"};
     Session session;
-    if (!session.Load(args.positional[0]) || !session.Save(args.positional[1], args.Has("--numbered")))
+    QString error;
+    if (IsObj(in) ? !ImportObjFile(session.form, in, error) : !session.Load(in)) {
+        if (!error.isEmpty())
+            PrintError(error);
         return ExitFailed;
-    return ExitOk;
+    }
+    if (IsObj(out)) {
+        if (!ExportObjFile(session.form, out, error)) {
+            PrintError(error);
+            return ExitFailed;
+        }
+        return ExitOk;
+    }
+    return session.Save(out, args.Has("--numbered")) ? ExitOk : ExitFailed;
 }
 
 int Append(int argc, char** argv)
@@ -209,6 +237,23 @@ int Info(int argc, char** argv)
         return ExitFailed;
     std::printf("vertices %d\nfaces %d\n", session.form.FVertexCount, session.form.FFaceCount);
     return ExitOk;
+}
+
+int Check(int argc, char** argv)
+{
+    const Arguments args = Parse(argc, argv, 2, {}, {}, 1);
+    Session session;
+    if (!session.Load(args.positional[0]))
+        return ExitFailed;
+    QByteArray bytes;
+    if (!ReadListingFile(args.positional[0], bytes)) {
+        std::fprintf(stderr, "LOAD ERROR: %s\n", QStringLiteral("読み込み失敗").toUtf8().constData());
+        return ExitFailed;
+    }
+    const ListingCheckReport report = ExplainListing(session.form, bytes);
+    for (const QString& line : report.lines)
+        std::printf("%s\n", line.toUtf8().constData());
+    return report.findings == 0 ? ExitOk : ExitFailed;
 }
 
 int Scan(int argc, char** argv)
@@ -309,7 +354,7 @@ int main(int argc, char** argv)
         return ExitOk;
     }
     const std::map<std::string, int (*)(int, char**)> commands = {
-        {"convert", Convert}, {"append", Append}, {"info", Info}, {"scan", Scan}, {"render", Render}};
+        {"convert", Convert}, {"append", Append}, {"info", Info}, {"check", Check}, {"scan", Scan}, {"render", Render}};
     const auto command = argc >= 2 ? commands.find(argv[1]) : commands.end();
     if (command == commands.end()) {
         std::fprintf(stderr, "qmr: %s\n%s", argc >= 2 ? "unknown command" : "no command", UsageText);

@@ -1,0 +1,371 @@
+// Wavefront OBJ exchange: face and vertex forms, refusals that name their line and leave the
+// model alone, the exported text, round trips with listings, and `qmr convert` on .obj names.
+#include "ModelFixture.h"
+
+#include "listing/ObjFile.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Face = std::array<std::int32_t, 4>;
+
+std::vector<Face> Faces(const TForm1& form)
+{
+    std::vector<Face> out;
+    for (int f = 0; f < form.FFaceCount; ++f)
+        out.push_back({form.FFaces[f][0], form.FFaces[f][1], form.FFaces[f][2], form.FFaces[f][3]});
+    return out;
+}
+
+// Exact equality of counts, coordinates and corners.
+void ExpectSameModel(const TForm1& a, const TForm1& b)
+{
+    ASSERT_EQ(a.FVertexCount, b.FVertexCount);
+    for (int i = 0; i < a.FVertexCount; ++i) {
+        EXPECT_EQ(a.FVertexX[i], b.FVertexX[i]) << "vertex " << i;
+        EXPECT_EQ(a.FVertexY[i], b.FVertexY[i]) << "vertex " << i;
+        EXPECT_EQ(a.FVertexZ[i], b.FVertexZ[i]) << "vertex " << i;
+    }
+    EXPECT_EQ(Faces(a), Faces(b));
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+class ObjExchange : public ::testing::Test {
+protected:
+    bool Import(const QByteArray& text) { return ImportObjText(*form, text, QStringLiteral("model.obj"), error); }
+
+    QString Write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_EQ(file.write(bytes), bytes.size());
+        return path;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TForm1> form = MakeForm();
+    QString error;
+};
+
+const QByteArray FourVertices = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
+
+}  // namespace
+
+TEST_F(ObjExchange, FaceLinesInEveryIndexForm)
+{
+    const struct {
+        const char* faceLine;
+        std::vector<Face> faces;
+    } rows[] = {
+        {"f 1 2 3", {{0, 1, 2, 2}}},
+        {"f 1/1 2/2 3/3", {{0, 1, 2, 2}}},
+        {"f 1//1 2//2 3//3", {{0, 1, 2, 2}}},
+        {"f 1/1/1 2/2/2 3/3/3 4/4/4", {{0, 1, 2, 3}}},
+        {"f 1 2 3 4", {{0, 1, 2, 3}}},
+        {"f -4 -3 -2 -1", {{0, 1, 2, 3}}},
+        {"f -1/1 -2/1 -3/1", {{2, 1, 0, 0}}},  // the first vertex is unused and purged
+        {"f +1 2 3", {{0, 1, 2, 2}}},
+        {"f\t1\t2   3\t4  ", {{0, 1, 2, 3}}},
+        {"f 1 2 3 4 # a quad", {{0, 1, 2, 3}}},
+        {"f 1 2 \\\n3 4", {{0, 1, 2, 3}}},
+        {"f 4 3 2 1\r", {{3, 2, 1, 0}}},
+        // The editor's clean-up runs afterwards: repeated corners collapse or remove the face.
+        {"f 1 1 2 3", {{0, 1, 2, 2}}},
+        {"f 1 2 1 2", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.faceLine);
+        ASSERT_TRUE(Import(FourVertices + row.faceLine + "\n")) << error.toStdString();
+        EXPECT_EQ(Faces(*form), row.faces);
+        EXPECT_TRUE(ModelIsConsistent(*form));
+    }
+}
+
+TEST_F(ObjExchange, PolygonsBecomeFansAndRelativeIndicesCountFromTheVerticesSoFar)
+{
+    ASSERT_TRUE(Import("v 0 0 0\nv 2 0 0\nv 3 2 0\nv 1 3 0\nv -1 2 0\n"
+                       "f 1 2 3 4 5\n"
+                       "v 5 5 5\nv 6 5 5\nv 6 6 5\n"
+                       "f -3 -2 -1\n"))
+        << error.toStdString();
+    EXPECT_EQ(Faces(*form), (std::vector<Face>{{0, 1, 2, 2}, {0, 2, 3, 3}, {0, 3, 4, 4}, {5, 6, 7, 7}}));
+    EXPECT_EQ(form->FVertexCount, 8);
+}
+
+TEST_F(ObjExchange, VerticesCommentsAndOtherStatements)
+{
+    ASSERT_TRUE(Import("# made elsewhere\r\n"
+                       "mtllib m.mtl\r\n"
+                       "o thing\r\n"
+                       "\r\n"
+                       "v 1.5 -2 3e2 1.0\r\n"     // w is ignored
+                       "v +0.25 .5 -1E-1\r\n"
+                       "v 7 8 \\\r\n"             // continued on the next line
+                       "   9\r\n"
+                       "v 100 100 100 # never used, so purged\r\n"
+                       "vt 0.5 0.5\r\nvn 0 0 1\r\ng side\r\nusemtl red\r\ns off\r\nl 1 2\r\n"
+                       "f 1 2 3\r\n"))
+        << error.toStdString();
+    ASSERT_EQ(form->FVertexCount, 3);
+    EXPECT_EQ(form->FVertexX[0], 1.5f);
+    EXPECT_EQ(form->FVertexY[0], -2.0f);
+    EXPECT_EQ(form->FVertexZ[0], 300.0f);
+    EXPECT_EQ(form->FVertexX[1], 0.25f);
+    EXPECT_EQ(form->FVertexY[1], 0.5f);
+    EXPECT_EQ(form->FVertexZ[1], -0.1f);
+    EXPECT_EQ(form->FVertexX[2], 7.0f);
+    EXPECT_EQ(form->FVertexZ[2], 9.0f);
+    EXPECT_EQ(Faces(*form), (std::vector<Face>{{0, 1, 2, 2}}));
+}
+
+TEST_F(ObjExchange, ImportStartsANewDocument)
+{
+    AddVertex(*form, 1, 2, 3);
+    form->SaveUndo();
+    ASSERT_TRUE(Import(FourVertices + "f 1 2 3\n"));
+    EXPECT_FALSE(form->FHasFileName);
+    EXPECT_EQ(form->FUndoVertexCount, 0);
+    EXPECT_EQ(form->FVertexCount, 3);
+}
+
+TEST_F(ObjExchange, RefusalsNameTheirLineAndLeaveTheModelAlone)
+{
+    const struct {
+        QByteArray text;
+        const char* message;
+    } rows[] = {
+        {"v 0 0 0\nv 1 0 0\nf 1 2 9\n", "model.obj:3: face index 9 is out of range (2 vertices)"},
+        {"v 0 0 0\nf 1 0 1\n", "model.obj:2: face index 0 is out of range (1 vertex)"},
+        {"v 0 0 0\nv 1 0 0\nf -3 1 2\n", "model.obj:3: face index -3 is out of range (2 vertices)"},
+        // A later vertex does not make an earlier face valid.
+        {"v 0 0 0\nv 1 0 0\nf 1 2 3\nv 0 1 0\n", "model.obj:3: face index 3 is out of range (2 vertices)"},
+        {FourVertices + "f 1 2 99999999999999999999\n",
+         "model.obj:5: face index 99999999999999999999 is out of range (4 vertices)"},
+        {FourVertices + "f 1 2\n", "model.obj:5: a face needs at least three corners"},
+        {FourVertices + "f 1/1/1/1 2 3\n", "model.obj:5: face corner \"1/1/1/1\" is malformed"},
+        {FourVertices + "f 1/ 2 3\n", "model.obj:5: face corner \"1/\" is malformed"},
+        {FourVertices + "f 1/x 2 3\n", "model.obj:5: face corner \"1/x\" is malformed"},
+        {FourVertices + "f a b c\n", "model.obj:5: face corner \"a\" is malformed"},
+        {"v 1 2\n", "model.obj:1: a vertex needs three coordinates"},
+        {"# one\n\nv 1 2 abc\n", "model.obj:3: \"abc\" is not a number"},
+        {"v 1 2 1,5\n", "model.obj:1: \"1,5\" is not a number"},
+        {"v 1 2 1e\n", "model.obj:1: \"1e\" is not a number"},
+        {"v 1 . 2\n", "model.obj:1: \".\" is not a number"},
+        {"v 1 2 inf\n", "model.obj:1: \"inf\" is not a finite number"},
+        {"v -NaN 0 0\n", "model.obj:1: \"-NaN\" is not a finite number"},
+        {"v 1 2 1e39\n", "model.obj:1: coordinate 1e39 is out of float range"},
+        {"v 1 2 1024.001\n", "model.obj:1: coordinate 1024.001 is outside -1024 to 1024, more than a listing holds"},
+        {"v -5000 2 3\n", "model.obj:1: coordinate -5000 is outside -1024 to 1024, more than a listing holds"},
+        // A continued statement is named by its first line.
+        {"v 0 0 0\nv 1 \\\n 2 x\n", "model.obj:2: \"x\" is not a number"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.message);
+        form = MakeForm();
+        AddVertex(*form, 4, 5, 6);
+        AddVertex(*form, 7, 8, 9);
+        AddVertex(*form, 1, 1, 1);
+        AddFace(*form, 0, 1, 2, 2);
+        error.clear();
+        EXPECT_FALSE(Import(row.text));
+        EXPECT_EQ(error.toStdString(), row.message);
+        EXPECT_EQ(form->FVertexCount, 3);
+        EXPECT_EQ(form->FVertexX[0], 4.0f);
+        EXPECT_EQ(Faces(*form), (std::vector<Face>{{0, 1, 2, 2}}));
+    }
+}
+
+TEST_F(ObjExchange, CapacityHoldsExactlyAThousandOfEach)
+{
+    QByteArray full;
+    for (int i = 0; i < MaxVertices; ++i)
+        full += "v " + QByteArray::number(i % 100) + " " + QByteArray::number(i / 100) + " 1024\n";
+    for (int f = 0; f < MaxFaces; ++f)
+        full += "f " + QByteArray::number(f + 1) + " " + QByteArray::number((f + 1) % 1000 + 1) + " " +
+                QByteArray::number((f + 2) % 1000 + 1) + "\n";
+    ASSERT_TRUE(Import(full)) << error.toStdString();
+    EXPECT_EQ(form->FVertexCount, MaxVertices);
+    EXPECT_EQ(form->FFaceCount, MaxFaces);
+
+    EXPECT_FALSE(Import(full + "v 0 0 0\n"));
+    EXPECT_EQ(error.toStdString(), "model.obj:2001: more than 1000 vertices");
+    EXPECT_FALSE(Import(full + "f 1 2 3\n"));
+    EXPECT_EQ(error.toStdString(), "model.obj:2001: more than 1000 faces");
+
+    // Faces are counted after the fan: 998 triangles and a pentagon's three make 1001.
+    QByteArray fan = FourVertices + "v 0 0 1\n";
+    for (int f = 0; f < MaxFaces - 2; ++f)
+        fan += "f 1 2 3\n";
+    fan += "f 1 2 3 4 5\n";
+    EXPECT_FALSE(Import(fan));
+    EXPECT_EQ(error.toStdString(), "model.obj:1004: more than 1000 faces");
+    EXPECT_EQ(form->FFaceCount, MaxFaces);  // the full model imported before is still there
+}
+
+TEST_F(ObjExchange, ExportWritesTheListingNumberFormat)
+{
+    AddVertex(*form, 0, 0, 0);
+    AddVertex(*form, 0.1f, -2.5f, 1024.0625f);
+    AddVertex(*form, 0.000005f, 12345678.0f, 2.0f / 3.0f);
+    AddVertex(*form, 1, 1, 0);
+    AddFace(*form, 0, 1, 2, 2);
+    AddFace(*form, 0, 1, 3, 2);
+    EXPECT_EQ(BuildObj(*form), "# Quelmora model\n"
+                               "# 4 vertices, 2 faces\n"
+                               "v 0 0 0\n"
+                               "v 0.1 -2.5 1024.063\n"
+                               "v 0 1.234568E7 0.6666667\n"
+                               "v 1 1 0\n"
+                               "f 1 2 3\n"
+                               "f 1 2 4 3\n");
+    EXPECT_EQ(form->FVertexX[2], 0.000005f);  // exporting does not change the model
+
+    const QString path = dir.filePath(QStringLiteral("out.obj"));
+    Write(QStringLiteral("out.obj"), "old text");
+    ASSERT_TRUE(ExportObjFile(*form, path, error)) << error.toStdString();
+    EXPECT_EQ(ReadAll(path), BuildObj(*form));
+
+    // A target that cannot be written leaves what was there.
+    EXPECT_FALSE(ExportObjFile(*form, dir.path(), error));
+    EXPECT_EQ(error.toStdString(), dir.path().toStdString() + ": cannot be written");
+    const QString missingFolder = dir.filePath(QStringLiteral("no/such/out.obj"));
+    EXPECT_FALSE(ExportObjFile(*form, missingFolder, error));
+    EXPECT_FALSE(QFile::exists(missingFolder));
+
+    EXPECT_FALSE(ImportObjFile(*form, dir.filePath(QStringLiteral("missing.obj")), error));
+    EXPECT_EQ(error.toStdString(), dir.filePath(QStringLiteral("missing.obj")).toStdString() + ": cannot be read");
+}
+
+TEST_F(ObjExchange, RoundTripsWithListings)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> coordinate(-1024.0f, 1024.0f);
+    std::uniform_int_distribution<int> digits(0, 2);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        // A model in the editor's normal form, every vertex used, coordinates of every magnitude.
+        TForm1 source;
+        const int n = 3 + round * 7;
+        for (int i = 0; i < n; ++i) {
+            const float scale = digits(random) == 0 ? 0.001f : 1.0f;
+            AddVertex(source, coordinate(random) * scale, coordinate(random), coordinate(random) * scale);
+        }
+        for (int i = 0; i + 2 < n; i += 2)
+            AddFace(source, i, i + 1, i + 2, i % 4 == 0 ? i + 2 : (i + 3) % n);
+        AddFace(source, n - 3, n - 2, n - 1, n - 1);
+
+        // listing -> OBJ -> listing: the same model.
+        const QString listing = Write(QStringLiteral("model.b"), source.BuildListing(false));
+        TForm1 loaded;
+        loaded.OpenDialog1.FileName = listing;
+        loaded.LoadFile(nullptr);
+        ASSERT_EQ(loaded.FVertexCount, n);
+        TForm1 imported;
+        ASSERT_TRUE(ImportObjText(imported, BuildObj(loaded), QStringLiteral("model.obj"), error)) << error.toStdString();
+        ExpectSameModel(loaded, imported);
+        EXPECT_EQ(imported.BuildListing(false), loaded.BuildListing(false));
+
+        // OBJ -> listing -> OBJ: the same text once the model has been through an export.
+        const QByteArray first = BuildObj(imported);
+        TForm1 reloaded;
+        reloaded.OpenDialog1.FileName = Write(QStringLiteral("again.b"), imported.BuildListing(true));
+        reloaded.LoadFile(nullptr);
+        EXPECT_EQ(BuildObj(reloaded), first);
+    }
+}
+
+// ---------------------------------------------------------------- qmr convert
+
+namespace {
+
+struct QmrRun {
+    int status = -1;
+    QByteArray out, err;
+};
+
+QmrRun Qmr(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(QMR_EXECUTABLE), arguments);
+    QmrRun run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.status = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+}  // namespace
+
+TEST_F(ObjExchange, QmrConvertReadsAndWritesObjByTheName)
+{
+    const QString obj = Write(QStringLiteral("in.obj"), "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\n"
+                                                         "f 1/1/1 2/2/2 3/3/3 4/4/4\nf 1//1 2//1 5//1\n");
+    const QString listing = dir.filePath(QStringLiteral("out.d"));
+    QmrRun run = Qmr({QStringLiteral("convert"), obj, listing, QStringLiteral("--numbered")});
+    ASSERT_EQ(run.status, 0) << run.err.constData();
+    form->OpenDialog1.FileName = listing;
+    form->LoadFile(nullptr);
+    EXPECT_EQ(form->FVertexCount, 5);
+    EXPECT_EQ(Faces(*form), (std::vector<Face>{{0, 1, 2, 3}, {0, 1, 4, 4}}));
+    EXPECT_EQ(form->BuildListing(true), ReadAll(listing));
+
+    // Any case of the extension; the text is the export of the listing the editor loads.
+    const QString back = dir.filePath(QStringLiteral("back.OBJ"));
+    run = Qmr({QStringLiteral("convert"), listing, back});
+    ASSERT_EQ(run.status, 0) << run.err.constData();
+    EXPECT_EQ(ReadAll(back), BuildObj(*form));
+    const QString again = dir.filePath(QStringLiteral("again.Obj"));
+    run = Qmr({QStringLiteral("convert"), back, again});
+    ASSERT_EQ(run.status, 0) << run.err.constData();
+    EXPECT_EQ(ReadAll(again), ReadAll(back));
+
+    // --numbered has no meaning for an OBJ file.
+    run = Qmr({QStringLiteral("convert"), listing, dir.filePath(QStringLiteral("x.obj")), QStringLiteral("--numbered")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.obj"))));
+
+    const QmrRun help = Qmr({QStringLiteral("--help")});
+    EXPECT_TRUE(help.out.contains(".obj")) << help.out.constData();
+    EXPECT_TRUE(help.out.contains("-1024 to 1024"));
+}
+
+TEST_F(ObjExchange, QmrConvertRefusesABadObjAndWritesNothing)
+{
+    const QString bad = Write(QStringLiteral("model.obj"), "v 0 0 0\nv 1 0 0\nv 0 1 0\n# quad\nf 1 2 3 9\n");
+    const QString kept = Write(QStringLiteral("kept.b"), "old listing");
+    const QString fresh = dir.filePath(QStringLiteral("fresh.b"));
+    for (const QString& target : {kept, fresh}) {
+        const QmrRun run = Qmr({QStringLiteral("convert"), bad, target});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, bad.toUtf8() + ":5: face index 9 is out of range (3 vertices)\n");
+    }
+    EXPECT_EQ(ReadAll(kept), "old listing");
+    EXPECT_FALSE(QFile::exists(fresh));
+
+    const QmrRun missing = Qmr({QStringLiteral("convert"), dir.filePath(QStringLiteral("none.obj")), fresh});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.contains("none.obj: cannot be read")) << missing.err.constData();
+
+    // A listing that cannot be read still fails as Open does, also towards an OBJ file.
+    const QmrRun load = Qmr({QStringLiteral("convert"), dir.filePath(QStringLiteral("none.b")),
+                             dir.filePath(QStringLiteral("out.obj"))});
+    EXPECT_EQ(load.status, 1);
+    EXPECT_EQ(load.err, QStringLiteral("LOAD ERROR: 読み込み失敗\n").toUtf8());
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("out.obj"))));
+}
