@@ -32,7 +32,7 @@ protected:
             AddFace(*form, a, b, c, Chance(0.3) ? c : Uniform(0, vertices - 1));
         }
         form->NormalizeFaces();
-        if (Chance(0.3))
+        if (form->FVertexCount < MaxVertices && Chance(0.3))
             AddVertex(*form, 0, 0, -1600);  // no image in perspective at zoom 1
         // Mostly modest zooms: a huge zoom fills the whole view with faces and only costs time.
         form->FScale = Chance(0.5) ? 1.0f : (Chance(0.8) ? Real(0.1f, 2.0f) : Real(2.0f, 40.0f));
