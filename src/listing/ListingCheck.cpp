@@ -116,23 +116,40 @@ public:
             line.chop(1);
         return line;
     }
-    LineKind KindAt(qsizetype offset) const
+    // Values are asked for in file order, many on one line, so the last line's shape is kept.
+    LineKind KindAt(qsizetype offset)
     {
-        const QByteArray line = LineText(offset);
+        if (offset >= kindStart_ && offset <= kindEnd_)
+            return kind_;
+        kindStart_ = LineStart(offset);
+        kindEnd_ = LineEnd(offset);
+        kind_ = ShapeOf(LineText(offset));
+        return kind_;
+    }
+
+private:
+    static LineKind ShapeOf(const QByteArray& line)
+    {
         const std::string_view view(line.constData(), static_cast<size_t>(line.size()));
         const bool keyword = Read::Pos(view, "DATA") > 0 || Read::Pos(view, "data") > 0;
         const auto values = line.count(',') + (keyword ? 1 : 0);
         if (values == 0)
             return LineKind::None;
-        if (line.contains('(') || line.contains(')'))
-            return LineKind::Face;
+        // One corner list of up to five corners, as a face line; several lists on a line, or a
+        // list among other values, is not a shape the editor writes.
+        const auto open = line.count('(');
+        const auto close = line.count(')');
+        if (open + close > 0)
+            return open <= 1 && close <= 1 && values <= 6 ? LineKind::Face : LineKind::Other;
         return values == 1 ? LineKind::Count : values == 3 ? LineKind::Vertex : LineKind::Other;
     }
 
-private:
     const QByteArray& text_;
     qsizetype cursor_ = 0;
     int cursorLine_ = 1;
+    qsizetype kindStart_ = -1;  // the line whose shape was asked for last
+    qsizetype kindEnd_ = -2;
+    LineKind kind_ = LineKind::None;
 };
 
 // A scanner of our own beside the loader's, making the same calls, so that each value can be
@@ -296,6 +313,7 @@ private:
     std::int32_t TakeCount(const QString& role, std::int32_t limit, int& line)
     {
         BeginItem(QStringLiteral("the ") + role);
+        const qsizetype infoAt = report_.lines.size();  // the count itself goes before its findings
         const ScannedValue v = Take(false, role, LineKind::Count);
         line = v.line;
         const std::int32_t truncated = TruncateToInt32(v.value);
@@ -303,7 +321,7 @@ private:
         if (!v.found)
             return count;
         countEnd_ = v.end;
-        Info(v.line, QStringLiteral("%1 %2").arg(role).arg(count));
+        report_.lines.insert(infoAt, Located(v.line, QStringLiteral("%1 %2").arg(role).arg(count)));
         float written = 0.0f;
         const bool number = !v.error && ParseValue(v.text, written);
         if (number && written < 0)
