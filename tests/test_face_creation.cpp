@@ -280,6 +280,14 @@ TEST_F(CreateTool, AFreshWindowDoesNotInheritAFaceLeftInProgressByAnother)
     EXPECT_EQ(CornerCount, 1);
     EXPECT_EQ(NewVertexCount, 1);
     EXPECT_EQ(CornerIndex[0], 0);
+
+    ResetFaceCreation();  // the other way round: the window thinks a face is in progress
+    Click(Origin(0, 20));
+    EXPECT_EQ(CornerCount, 1);
+    EXPECT_TRUE(form->FBuildingFace);
+    Click(Origin(), Qt::RightButton);
+    EXPECT_FALSE(form->FBuildingFace);
+    EXPECT_FALSE(form->ToolBar1->isHidden());
 }
 
 TEST_F(CreateTool, APressWhereNoNewVertexHasAnImageAddsNoCorner)

@@ -211,9 +211,13 @@ void CompleteFace(TForm1& form)
 
 void FaceCreationPress(TForm1& form, TMouseButton button, std::int32_t X, std::int32_t Y)
 {
-    // The module state outlives a window: a window with no face in progress starts afresh.
-    if ((CornerCount > 0) != form.FBuildingFace)
+    // The module state outlives a window: when it disagrees with this window about a face in
+    // progress, the window starts afresh with its commands free.
+    if ((CornerCount > 0) != form.FBuildingFace) {
         ResetFaceCreation();
+        if (form.FBuildingFace)
+            EndBuilding(form);
+    }
     if (button == TMouseButton::mbLeft)
         AddCorner(form, X, Y);
     else if (button == TMouseButton::mbRight)

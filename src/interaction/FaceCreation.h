@@ -41,5 +41,6 @@ void FaceCreationPress(TForm1& form, TMouseButton button, std::int32_t X, std::i
 void AbandonFaceInProgress(TForm1& form);
 
 // Puts the module state back to its start-up values (no face in progress, empty rubber line).
-// The state outlives any one window, so a fresh window in the same program starts from this.
+// The state outlives any one window; a press also resets it by itself when the window it comes
+// from has no face in progress but the state holds corners (they belong to another window).
 void ResetFaceCreation();
