@@ -183,6 +183,8 @@ TEST_F(ListingCheck, FindingsOnCraftedListings)
          {"line 3: no further value can be read after this line; vertex 1 x and every value after it read as 0",
           "no face uses any of the 3 vertices: all are removed",
           "line 4: text past the last value read: \"REM ------------------------------------...\" is not read"}},
+        {"placeholders in the file's text stay as they are", Triangle + "REM ,%1\r\n", 1,
+         {"line 8: text past the last value read: 1 more value from \"%1\" on is not read"}},
         {"Shift-JIS text left unread", Triangle + "REM \x97\xa7\x95\xfb\x91\xcc,\x83\x65\x83\x58\x83\x67\r\n", 1,
          {"line 8: text past the last value read: 1 more value from \"テスト\" on is not read"}},
     };

@@ -246,6 +246,8 @@ TEST_F(ObjExchange, ExportWritesTheListingNumberFormat)
     EXPECT_FALSE(ExportObjFile(*form, missingFolder, error));
     EXPECT_FALSE(QFile::exists(missingFolder));
 
+    EXPECT_FALSE(ImportObjText(*form, "v 1 2\n", QStringLiteral("odd%1%2.obj"), error));
+    EXPECT_EQ(error.toStdString(), "odd%1%2.obj:1: a vertex needs three coordinates");
     EXPECT_FALSE(ImportObjFile(*form, dir.filePath(QStringLiteral("missing.obj")), error));
     EXPECT_EQ(error.toStdString(), dir.filePath(QStringLiteral("missing.obj")).toStdString() + ": cannot be read");
 }

@@ -329,11 +329,12 @@ private:
                     QStringLiteral("%1 %2 is negative and reads as 0").arg(role, Decoded(v.text.trimmed())));
         else if (number && std::trunc(written) > static_cast<float>(limit))
             Finding(FindingKind::CountRange, v.line,
-                    QStringLiteral("%1 %2 is more than %3: %3 are read").arg(role, Decoded(v.text.trimmed())).arg(limit));
+                    QStringLiteral("%1 %2 is more than %3: %3 are read")
+                        .arg(role, Decoded(v.text.trimmed()), QString::number(limit)));
         else if (number && std::trunc(v.value) != v.value)
             Finding(FindingKind::Fraction, v.line,
                     QStringLiteral("%1 %2 is not a whole number and reads as %3")
-                        .arg(role, Decoded(v.text.trimmed())).arg(count));
+                        .arg(role, Decoded(v.text.trimmed()), QString::number(count)));
         return count;
     }
 
@@ -456,8 +457,7 @@ private:
         if (datum.found && !datum.text.trimmed().isEmpty())
             Finding(FindingKind::Datum, datum.line,
                     QStringLiteral("%1 stands where face %2's empty datum (the \",\" before \"(\") belongs and is skipped")
-                        .arg(Quoted(datum.text.trimmed()))
-                        .arg(j));
+                        .arg(Quoted(datum.text.trimmed()), QString::number(j)));
 
         std::array<std::int32_t, 4> corner{};
         int read = 0;
@@ -472,9 +472,8 @@ private:
                 if (!v.error && std::trunc(v.value) != v.value)
                     Finding(FindingKind::Fraction, v.line,
                             QStringLiteral("corner %1 of face %2 is not a whole number and reads as %3")
-                                .arg(Quoted(v.text.trimmed()))
-                                .arg(j)
-                                .arg(corner[static_cast<size_t>(k)]));
+                                .arg(Quoted(v.text.trimmed()), QString::number(j),
+                                     QString::number(corner[static_cast<size_t>(k)])));
                 if (k < 2 && v.groupEnd)
                     Finding(FindingKind::GroupEnd, v.line,
                             QStringLiteral("face %1 closes its corner list after %2 corner%3; the values after it are "
@@ -577,11 +576,9 @@ private:
                 ++more;
             Finding(FindingKind::Unread, extra.line,
                     QStringLiteral("text past the last value read: %1%2 more value%3 from %4 on %5 not read")
-                        .arg(more >= UnreadValuesCounted ? QStringLiteral("at least ") : QString())
-                        .arg(more)
-                        .arg(more == 1 ? "" : "s")
-                        .arg(Quoted(extra.text.trimmed()))
-                        .arg(more == 1 ? "is" : "are"));
+                        .arg(more >= UnreadValuesCounted ? QStringLiteral("at least ") : QString(),
+                             QString::number(more), more == 1 ? QString() : QStringLiteral("s"),
+                             Quoted(extra.text.trimmed()), more == 1 ? QStringLiteral("is") : QStringLiteral("are")));
             return;
         }
         qsizetype at = std::min(lastFound_.end, text_.size());

@@ -283,7 +283,7 @@ bool ImportObjText(TForm1& form, const QByteArray& text, const QString& name, QS
     StagedObj staged;
     ObjReader reader(staged);
     if (!reader.ReadAll(text)) {
-        error = QStringLiteral("%1:%2: %3").arg(name).arg(reader.line()).arg(reader.problem());
+        error = QStringLiteral("%1:%2: %3").arg(name, QString::number(reader.line()), reader.problem());
         return false;
     }
     form.NewModel();
