@@ -248,6 +248,24 @@ TEST_F(ListingCheck, ItsAccountAgreesWithTheEditorOnNearlyRightListings)
     }
 }
 
+TEST_F(ListingCheck, ItsAccountAgreesWithTheEditorOnJunk)
+{
+    static const char Alphabet[] = "DATAdata0123456789,.()-+eE \r\n\t'QMRx\x83\x81";
+    std::mt19937 random(5);
+    for (int round = 0; round < 300; ++round) {
+        QByteArray text;
+        const int length = static_cast<int>(random() % 400);
+        for (int i = 0; i < length; ++i)
+            text += Alphabet[random() % (sizeof Alphabet - 1)];
+        if (round % 10 == 0)
+            text.insert(static_cast<qsizetype>(random() % (text.size() + 1)), '\0');
+        SCOPED_TRACE(text.toStdString());
+        ExpectAgreesWithTheEditor(Check(text));
+        if (HasFailure())
+            break;
+    }
+}
+
 // ---------------------------------------------------------------- qmr check
 
 namespace {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -214,6 +215,35 @@ TEST_F(ObjExchange, CapacityHoldsExactlyAThousandOfEach)
     EXPECT_FALSE(Import(fan));
     EXPECT_EQ(error.toStdString(), "model.obj:1004: more than 1000 faces");
     EXPECT_EQ(form->FFaceCount, MaxFaces);  // the full model imported before is still there
+}
+
+TEST_F(ObjExchange, JunkIsImportedConsistentlyOrRefusedByLine)
+{
+    static const char Alphabet[] = "vvvfff 0123456789-/.#\\\n\n\r\te+xg";
+    std::mt19937 random(3);
+    int imported = 0;
+    for (int round = 0; round < 500; ++round) {
+        QByteArray text;
+        const int length = static_cast<int>(random() % 300);
+        for (int i = 0; i < length; ++i)
+            text += Alphabet[random() % (sizeof Alphabet - 1)];
+        SCOPED_TRACE(text.toStdString());
+        form = MakeForm();
+        AddVertex(*form, 4, 5, 6);
+        if (Import(text)) {
+            ++imported;
+            EXPECT_TRUE(ModelIsConsistent(*form));
+            for (int i = 0; i < form->FVertexCount; ++i)
+                EXPECT_LE(std::fabs(form->FVertexX[i]), 1024.0f);
+        } else {
+            EXPECT_TRUE(error.startsWith(QStringLiteral("model.obj:"))) << error.toStdString();
+            EXPECT_EQ(form->FVertexCount, 1);
+            EXPECT_EQ(form->FVertexX[0], 4.0f);
+        }
+        if (HasFailure())
+            break;
+    }
+    EXPECT_GT(imported, 0);
 }
 
 TEST_F(ObjExchange, ExportWritesTheListingNumberFormat)
