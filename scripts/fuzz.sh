@@ -26,10 +26,13 @@ for target in fuzz_scanner fuzz_load_save; do
     fi
     echo "== $target: fuzzing for $seconds s"
     "build-fuzz/fuzz/$target" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 \
-        -artifact_prefix="build-fuzz/" "$corpus" 2>&1 | grep -E '^(stat::number_of_executed_units|stat::new_units_added|==[0-9]+==ERROR|SUMMARY)' || true
-    # A crash leaves its input in build-fuzz/crash-*; libFuzzer's own exit status tells.
-    if ls build-fuzz/crash-* build-fuzz/leak-* build-fuzz/timeout-* >/dev/null 2>&1; then
-        echo "fuzzing $target found a failing input:" build-fuzz/crash-* build-fuzz/leak-* build-fuzz/timeout-* 2>/dev/null
+        -artifact_prefix="build-fuzz/" "$corpus" > "build-fuzz/$target.log" 2>&1 || true
+    grep -E '^(stat::number_of_executed_units|stat::new_units_added)' "build-fuzz/$target.log" || true
+    grep -E -B2 -A12 'invariant broken|==[0-9]+==ERROR' "build-fuzz/$target.log" || true
+    # A failing input is left as build-fuzz/crash-*, leak-* or timeout-*.
+    failing=$(find build-fuzz -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' \))
+    if [ -n "$failing" ]; then
+        echo "fuzzing $target found failing inputs:" $failing
         exit 1
     fi
 done

@@ -205,3 +205,20 @@ TEST(SortByDepth, DescendingWithEqualKeysInQuicksortOrder)
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(keys[i], original[order[i]]);
 }
+
+TEST(Renderer, CornersFarBeyondThePixelRangeDrawWithoutOverflow)
+{
+    auto form = MakeForm();
+    form->FScale = 40.0f;
+    AddVertex(*form, -3.0e38f, 0, 0);
+    AddVertex(*form, 3.0e38f, 0, 0);
+    AddVertex(*form, 0, 3.0e38f, 0);
+    AddFace(*form, 0, 1, 2, 2);
+    form->Redraw();  // projects to about 1e40: beyond float, so no image and the old picture stays
+    form->FScale = 1.0f;
+    form->FVertexX[0] = -3.0e9f;
+    form->FVertexX[1] = 3.0e9f;
+    form->FVertexY[2] = 3.0e9f;
+    form->Redraw();  // pixels saturate at the int32 limits; marks around them must not overflow
+    EXPECT_EQ(PixelAt(*form, 301, 173 + 10), RGBColor(0, 255, 0));  // inside the huge triangle
+}

@@ -3,7 +3,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -32,7 +31,15 @@ Decimal RoundToSignificant(double magnitude)
     for (; p < result.ptr && *p != 'e'; ++p)
         if (*p != '.')
             all[n++] = *p;
-    const int sciExponent = std::atoi(p + 1);
+    // to_chars writes no terminator: read the exponent within the text it wrote.
+    const char* exponentStart = p + 1;
+    const bool negativeExponent = exponentStart < result.ptr && *exponentStart == '-';
+    if (exponentStart < result.ptr && (*exponentStart == '-' || *exponentStart == '+'))
+        ++exponentStart;
+    int sciExponent = 0;
+    std::from_chars(exponentStart, result.ptr, sciExponent);
+    if (negativeExponent)
+        sciExponent = -sciExponent;
 
     Decimal d;
     for (int i = 0; i < SignificantDigits; ++i)

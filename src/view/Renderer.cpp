@@ -3,7 +3,9 @@
 
 #include "platform/Truncate.h"
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -19,12 +21,20 @@ struct FaceScratch {
     Vector3 normals[MaxFaces + 1];
 };
 
+// Pixels are kept a little inside the int32 range, so the corner marks around them (one pixel
+// before, two after) cannot overflow; anything that far out is off the image anyway.
+std::int32_t PixelOf(double position)
+{
+    constexpr std::int32_t Margin = 16;
+    return std::clamp(TruncateToInt32(position), std::numeric_limits<std::int32_t>::min() + Margin,
+                      std::numeric_limits<std::int32_t>::max() - Margin);
+}
+
 TPoint ProjectedPoint(TForm1& form, float x, float y, float z)
 {
     if (!form.Project(x, y, z))
         throw NoImage();
-    return TPoint{TruncateToInt32(double(form.FOriginX) + form.FProjX),
-                  TruncateToInt32(double(form.FOriginY) + form.FProjY)};
+    return TPoint{PixelOf(double(form.FOriginX) + form.FProjX), PixelOf(double(form.FOriginY) + form.FProjY)};
 }
 
 TPoint ProjectedVertex(TForm1& form, std::int32_t v)
