@@ -19,11 +19,12 @@ constexpr double ObjCoordinateLimit = 1024.0;
 // Refused, with the model untouched and error set to "NAME:LINE: what", for: more than
 // MaxVertices `v` lines or MaxFaces faces (counted after fans), a face index of 0 or beyond the
 // vertices defined so far, a face of fewer than three corners, a malformed or non-finite number,
-// or a coordinate beyond ObjCoordinateLimit. name is what the message calls the text.
+// or a coordinate beyond ObjCoordinateLimit. LINE is the first line of a statement continued
+// with backslashes. name is what the message calls the text.
 bool ImportObjText(TForm1& form, const QByteArray& text, const QString& name, QString& error);
 
-// Reads the file and imports it as ImportObjText does; a file that cannot be read is refused
-// too ("NAME: cannot be read").
+// Reads the file and imports it as ImportObjText does; a file that cannot be read, or is larger
+// than a listing may be, is refused too ("NAME: cannot be read").
 bool ImportObjFile(TForm1& form, const QString& path, QString& error);
 
 // The OBJ text of the window's model: a comment header, one `v` per vertex in the listing's
