@@ -27,14 +27,36 @@ bool InsideTriangle(ScreenPoint a, ScreenPoint b, ScreenPoint c, ScreenPoint p)
     return ab == bc && bc == ca;
 }
 
+bool Flat(ScreenPoint a, ScreenPoint b, ScreenPoint c)
+{
+    return (b.x - a.x) * (c.y - a.y) == (b.y - a.y) * (c.x - a.x);
+}
+
+// Outside a triangle's bounding box a point can pass the three edge tests only when the
+// triangle is flat (its corners on one line): one cross product settles most misses.
+bool InsideTriangleOrFlat(ScreenPoint a, ScreenPoint b, ScreenPoint c, ScreenPoint p, bool outsideBox)
+{
+    return (!outsideBox || Flat(a, b, c)) && InsideTriangle(a, b, c, p);
+}
+
 // Splits the quadrilateral along the diagonal that separates the other two corners.
-bool InsideQuad(const ScreenPoint q[4], ScreenPoint p)
+bool InsideQuad(const ScreenPoint q[4], ScreenPoint p, bool outsideBox)
 {
     const std::int64_t t1 = (q[2].y - q[0].y) * (q[0].x - q[1].x) + (q[0].x - q[2].x) * (q[0].y - q[1].y);
     const std::int64_t t2 = (q[2].y - q[0].y) * (q[0].x - q[3].x) + (q[0].x - q[2].x) * (q[0].y - q[3].y);
     if ((t1 > 0 && t2 < 0) || (t1 < 0 && t2 > 0))
-        return InsideTriangle(q[0], q[1], q[2], p) || InsideTriangle(q[0], q[3], q[2], p);
-    return InsideTriangle(q[0], q[1], q[3], p) || InsideTriangle(q[1], q[3], q[2], p);
+        return InsideTriangleOrFlat(q[0], q[1], q[2], p, outsideBox) ||
+               InsideTriangleOrFlat(q[0], q[3], q[2], p, outsideBox);
+    return InsideTriangleOrFlat(q[0], q[1], q[3], p, outsideBox) ||
+           InsideTriangleOrFlat(q[1], q[3], q[2], p, outsideBox);
+}
+
+// Outside the box of all four corners means outside the box of each triangle made of them.
+bool OutsideBox(const ScreenPoint q[4], ScreenPoint p)
+{
+    const auto [minX, maxX] = std::minmax({q[0].x, q[1].x, q[2].x, q[3].x});
+    const auto [minY, maxY] = std::minmax({q[0].y, q[1].y, q[2].y, q[3].y});
+    return p.x < minX || p.x > maxX || p.y < minY || p.y > maxY;
 }
 
 }  // namespace
@@ -83,7 +105,7 @@ std::int32_t TForm1::PickFace(std::int32_t x, std::int32_t y)
     std::int32_t bestDepth = NoDepthYet;
     for (std::int32_t f = 0; f < FFaceCount; ++f) {
         ScreenPoint q[4];
-        double depth = -9999.0;
+        float depth = -9999.0f;
         bool projected = true;
         for (int k = 0; k < 4; ++k) {
             const std::int32_t v = FFaces[f][k];
@@ -93,12 +115,14 @@ std::int32_t TForm1::PickFace(std::int32_t x, std::int32_t y)
             }
             projected &= images[v].valid;
             q[k] = images[v].at;
-            depth = std::max(depth, double(images[v].depth));
+            depth = std::max(depth, images[v].depth);
         }
         if (!projected)
             continue;
         const bool triangle = FFaces[f][2] == FFaces[f][3];
-        const bool inside = triangle ? InsideTriangle(q[0], q[1], q[2], p) : InsideQuad(q, p);
+        const bool outsideBox = OutsideBox(q, p);
+        const bool inside = triangle ? InsideTriangleOrFlat(q[0], q[1], q[2], p, outsideBox)
+                                     : InsideQuad(q, p, outsideBox);
         if (inside && depth < bestDepth) {
             best = f;
             bestDepth = TruncateToInt32(depth);
