@@ -105,7 +105,7 @@ std::int32_t TForm1::PickFace(std::int32_t x, std::int32_t y)
     std::int32_t bestDepth = NoDepthYet;
     for (std::int32_t f = 0; f < FFaceCount; ++f) {
         ScreenPoint q[4];
-        float depth = -9999.0f;
+        double depth = -9999.0;
         bool projected = true;
         for (int k = 0; k < 4; ++k) {
             const std::int32_t v = FFaces[f][k];
@@ -115,7 +115,7 @@ std::int32_t TForm1::PickFace(std::int32_t x, std::int32_t y)
             }
             projected &= images[v].valid;
             q[k] = images[v].at;
-            depth = std::max(depth, images[v].depth);
+            depth = std::max(depth, double(images[v].depth));
         }
         if (!projected)
             continue;
