@@ -9,22 +9,28 @@ scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target quelmora_bench >/dev/null
 export QT_QPA_PLATFORM=offscreen
-csv=$(mktemp)
-trap 'rm -f "$csv"' EXIT
+json=$(mktemp)
+trap 'rm -f "$json"' EXIT
 build/bench/quelmora_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-    --benchmark_format=csv "$@" 2>/dev/null > "$csv"
+    --benchmark_out="$json" --benchmark_out_format=json "$@" >/dev/null 2>&1
 
-awk -F, '
-    # Rows look like: "name_median",iterations,real_time,cpu_time,time_unit,...
-    /_median"/ {
-        name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
-        t = $3; unit = $5; gsub(/"/, "", unit)
+# The JSON report has one key per line; each run's keys follow its "name".
+awk '
+    function value(line) { sub(/^[^:]*: */, "", line); sub(/,$/, "", line); gsub(/"/, "", line); return line }
+    /"name":/ { name = value($0); aggregate = "" }
+    /"aggregate_name":/ { aggregate = value($0) }
+    /"real_time":/ { t = value($0) + 0 }
+    /"time_unit":/ {
+        unit = value($0)
+        if (aggregate != "median") next
+        sub(/_median$/, "", name)
         ms = (unit == "ns") ? t / 1e6 : (unit == "us") ? t / 1e3 : (unit == "s") ? t * 1e3 : t
         median[name] = ms; order[++n] = name
     }
+    function shown(ms) { return ms < 0.1 ? sprintf("%8.2f us", ms * 1e3) : sprintf("%8.3f ms", ms) }
     function show(label, a, b) {
         if ((a in median) && (b in median) && median[b] > 0)
-            printf "  %-46s %10.3f ms  %6.2f x  (%s)\n", label, median[a], median[a] / median[b], b
+            printf "  %-46s %s  %6.2f x  (%s)\n", label, shown(median[a]), median[a] / median[b], b
     }
     END {
         print "Medians of 5 runs; the ratio compares with the benchmark named in brackets."
@@ -41,5 +47,5 @@ awk -F, '
         print ""
         print "All figures:"
         for (i = 1; i <= n; ++i)
-            printf "  %-46s %10.3f ms\n", order[i], median[order[i]]
-    }' "$csv"
+            printf "  %-46s %s\n", order[i], shown(median[order[i]])
+    }' "$json"
