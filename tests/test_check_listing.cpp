@@ -1,6 +1,7 @@
 // The listing check: what it says about crafted listings, that its account of the load always
 // agrees with the editor's own LoadFile, and `qmr check` as a real process.
 #include "ModelFixture.h"
+#include "QmrRunner.h"
 #include "ScriptedPrompts.h"
 
 #include "listing/ListingCheck.h"
@@ -267,28 +268,6 @@ TEST_F(ListingCheck, ItsAccountAgreesWithTheEditorOnJunk)
 }
 
 // ---------------------------------------------------------------- qmr check
-
-namespace {
-
-struct QmrRun {
-    int status = -1;
-    QByteArray out, err;
-};
-
-QmrRun Qmr(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(QMR_EXECUTABLE), arguments);
-    QmrRun run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
-}  // namespace
 
 TEST_F(ListingCheck, QmrCheckExitStatusAndOutput)
 {

@@ -1,6 +1,7 @@
 // DATA listing writer: both flavours byte for byte, the coordinate format, and the Save command
 // with its failure paths on real files.
 #include "ModelFixture.h"
+#include "TestFiles.h"
 
 #include "listing/CoordinateText.h"
 
@@ -38,19 +39,6 @@ public:
     std::vector<Box> boxes;
     int saveDialogs = 0;
 };
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 void MakeWorkedExample(TForm1& form)
 {

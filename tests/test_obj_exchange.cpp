@@ -1,6 +1,8 @@
 // Wavefront OBJ exchange: face and vertex forms, refusals that name their line and leave the
 // model alone, the exported text, round trips with listings, and `qmr convert` on .obj names.
 #include "ModelFixture.h"
+#include "QmrRunner.h"
+#include "TestFiles.h"
 
 #include "listing/ObjFile.h"
 
@@ -36,12 +38,6 @@ void ExpectSameModel(const TForm1& a, const TForm1& b)
         EXPECT_EQ(a.FVertexZ[i], b.FVertexZ[i]) << "vertex " << i;
     }
     EXPECT_EQ(Faces(a), Faces(b));
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 class ObjExchange : public ::testing::Test {
@@ -321,28 +317,6 @@ TEST_F(ObjExchange, RoundTripsWithListings)
 }
 
 // ---------------------------------------------------------------- qmr convert
-
-namespace {
-
-struct QmrRun {
-    int status = -1;
-    QByteArray out, err;
-};
-
-QmrRun Qmr(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(QMR_EXECUTABLE), arguments);
-    QmrRun run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
-}  // namespace
 
 TEST_F(ObjExchange, QmrConvertReadsAndWritesObjByTheName)
 {

@@ -1,6 +1,8 @@
 // The qmr companion as a real process: commands, exit status, message boxes on stderr, and
 // that its results are the editor's own.
 #include "ModelFixture.h"
+#include "QmrRunner.h"
+#include "TestFiles.h"
 
 #include <QAction>
 #include <QDir>
@@ -12,31 +14,7 @@
 
 namespace {
 
-struct QmrRun {
-    int status = -1;
-    QByteArray out, err;
-};
-
-QmrRun Qmr(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(QMR_EXECUTABLE), arguments);
-    QmrRun run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
 QString Example(const char* name) { return QStringLiteral(QUELMORA_SOURCE_DIR "/examples/") + name; }
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 // The PNG header itself: bit depth 8, colour type 2 (RGB, no alpha).
 void ExpectEightBitRgbPng(const QString& path)

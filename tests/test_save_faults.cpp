@@ -6,6 +6,7 @@
 // root's rights; the child reports what it saw in its exit status.
 #include "ModelFixture.h"
 #include "ScriptedPrompts.h"
+#include "TestFiles.h"
 
 #include <QAction>
 #include <QDir>
@@ -34,19 +35,6 @@ int RunUnprivileged(const std::function<int()>& check)
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
 }
 
 const QByteArray OldListing = "'QMR1\r\nDATA 0\r\nDATA 0\r\nthe previous listing\r\n";
@@ -91,7 +79,7 @@ TEST(SaveFaults, ReadOnlyTargetIsLeftAsItWas)
     QTemporaryDir dir;
     ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
     const QString target = dir.filePath(QStringLiteral("model.b"));
-    WriteAll(target, OldListing);
+    WriteFile(target, OldListing);
     ASSERT_EQ(chmod(QFile::encodeName(target).constData(), 0444), 0);
 
     auto form = EditedModel();
@@ -105,7 +93,7 @@ TEST(SaveFaults, ReadOnlyFolderKeepsItsFileAndGainsNoTemporaryFile)
 {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("model.d"));
-    WriteAll(target, OldListing);
+    WriteFile(target, OldListing);
     ASSERT_EQ(chmod(QFile::encodeName(target).constData(), 0666), 0);  // the file itself is writable
     ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
 
@@ -124,7 +112,7 @@ TEST(SaveFaults, FailedSaveFromThePromptKeepsTheEdits)
     QTemporaryDir dir;
     ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
     const QString target = dir.filePath(QStringLiteral("model.b"));
-    WriteAll(target, OldListing);
+    WriteFile(target, OldListing);
     ASSERT_EQ(chmod(QFile::encodeName(target).constData(), 0444), 0);
 
     auto form = EditedModel();
