@@ -8,15 +8,15 @@ seconds=${1:-60}
 scripts/install-deps.sh clang libclang-rt-14-dev
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUELMORA_FUZZ=ON -DBUILD_TESTING=OFF -DQUELMORA_BENCH=OFF >/dev/null
-cmake --build build-fuzz --target fuzz_scanner fuzz_load_save
+cmake --build build-fuzz --target fuzz_scanner fuzz_load_save fuzz_obj_import
 
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-for target in fuzz_scanner fuzz_load_save; do
+for target in fuzz_scanner fuzz_load_save fuzz_obj_import; do
     corpus=build-fuzz/corpus/$target
     mkdir -p "$corpus"
     # Seeds: the examples and the listings the tests keep.
-    find examples tests/fixtures fuzz/regressions -type f \( -name '*.b' -o -name '*.bas' -o -name '*.d' -o -name 'crash-*' \) \
+    find examples tests/fixtures fuzz/regressions -type f \( -name '*.b' -o -name '*.bas' -o -name '*.d' -o -name '*.obj' -o -name 'crash-*' \) \
         -exec cp -n {} "$corpus"/ \; 2>/dev/null || true
     regressions=(fuzz/regressions/$target/*)
     if [ -e "${regressions[0]}" ]; then
