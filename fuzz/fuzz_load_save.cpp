@@ -1,8 +1,10 @@
-// Fuzzes loading: any byte string as a listing file, opened (replace) and appended, then saved
-// in both flavours; a saved listing must load back to the same model.
+// Fuzzes loading: any byte string as a listing file, opened (replace), explained as the listing
+// check does, saved in both flavours and appended; a saved listing must load back to the same
+// model.
 #include "ModelInvariants.h"
 
 #include "app/TForm1.h"
+#include "listing/ListingCheck.h"
 
 #include <QAction>
 #include <QApplication>
@@ -97,6 +99,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteFile(harness->input, reinterpret_cast<const char*>(data), qint64(size));
 
     Load(form, harness->input, nullptr);
+    CheckModel(form, true);
+
+    // The explanation of how the listing reads must agree with what the load did.
+    const ListingCheckReport report =
+        ExplainListing(form, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    for (const QString& line : report.lines)
+        Require(!line.startsWith(QStringLiteral("note:")), "the check agrees with the load");
     CheckModel(form, true);
     for (int filterIndex : {1, 2}) {
         Require(Save(form, harness->saved, filterIndex), "save succeeds");
