@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 namespace {
 
 // Front view, origin at (301, 173): a vertex at world (x, y, z) appears at (301 + x, 173 + y).
@@ -136,5 +139,70 @@ TEST(PickFace, NearestFarthestCornerWinsWithIntegerDepth)
             AddFace(*form, a, a + 1, a + 2, a + 2);
         }
         EXPECT_EQ(form->PickFace(301 + 5, 173 + 5), c.expected) << c.first << " " << c.second;
+    }
+}
+
+namespace {
+
+// The face rule written out plainly, corner by corner, as the reference for the fast search.
+std::int32_t PlainPickFace(TForm1& form, std::int32_t x, std::int32_t y)
+{
+    const std::int64_t px = x - form.FOriginX, py = y - form.FOriginY;
+    auto s = [&](const std::int64_t* a, const std::int64_t* b) {
+        return (b[1] - a[1]) * (px - a[0]) >= (b[0] - a[0]) * (py - a[1]);
+    };
+    auto inside = [&](const std::int64_t* a, const std::int64_t* b, const std::int64_t* c) {
+        return s(a, b) == s(b, c) && s(b, c) == s(c, a);
+    };
+    std::int32_t best = -1, bestDepth = 9999;
+    for (std::int32_t f = 0; f < form.FFaceCount; ++f) {
+        std::int64_t q[4][2];
+        double depth = -9999.0;
+        for (int k = 0; k < 4; ++k) {
+            const auto v = form.FFaces[f][k];
+            EXPECT_TRUE(form.Project(form.FVertexX[v], form.FVertexY[v], form.FVertexZ[v]));
+            q[k][0] = std::int32_t(form.FProjX);
+            q[k][1] = std::int32_t(form.FProjY);
+            depth = std::max(depth, double(form.FProjZ));
+        }
+        bool hit;
+        if (form.FFaces[f][2] == form.FFaces[f][3]) {
+            hit = inside(q[0], q[1], q[2]);
+        } else {
+            const std::int64_t t1 = (q[2][1] - q[0][1]) * (q[0][0] - q[1][0]) + (q[0][0] - q[2][0]) * (q[0][1] - q[1][1]);
+            const std::int64_t t2 = (q[2][1] - q[0][1]) * (q[0][0] - q[3][0]) + (q[0][0] - q[2][0]) * (q[0][1] - q[3][1]);
+            hit = (t1 > 0 && t2 < 0) || (t1 < 0 && t2 > 0) ? inside(q[0], q[1], q[2]) || inside(q[0], q[3], q[2])
+                                                            : inside(q[0], q[1], q[3]) || inside(q[1], q[3], q[2]);
+        }
+        if (hit && depth < bestDepth) {
+            best = f;
+            bestDepth = std::int32_t(depth);
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+// Small faces on a coarse grid give many flat, coincident and concave corner sets.
+TEST(PickFace, AgreesWithThePlainRuleOnRandomFaces)
+{
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> grid(-6, 6), depth(-20, 20), pixel(-40, 40);
+    for (int model = 0; model < 40; ++model) {
+        auto form = FrontView();
+        form->FScale = model % 2 ? 3.0f : 0.5f;
+        for (int i = 0; i < 200; ++i)
+            AddVertex(*form, 5.0f * grid(random), 5.0f * grid(random), float(depth(random)));
+        std::uniform_int_distribution<int> vertex(0, 199);
+        for (int f = 0; f < 150; ++f) {
+            const int a = vertex(random), b = vertex(random), c = vertex(random);
+            AddFace(*form, a, b, c, f % 3 == 0 ? c : vertex(random));
+        }
+        form->SetRotation(0, 0);
+        for (int probe = 0; probe < 300; ++probe) {
+            const int x = 301 + pixel(random), y = 173 + pixel(random);
+            ASSERT_EQ(form->PickFace(x, y), PlainPickFace(*form, x, y)) << model << " " << x << "," << y;
+        }
     }
 }

@@ -32,23 +32,33 @@ bool Flat(ScreenPoint a, ScreenPoint b, ScreenPoint c)
     return (b.x - a.x) * (c.y - a.y) == (b.y - a.y) * (c.x - a.x);
 }
 
-// Outside a triangle's bounding box a point can pass the three edge tests only when the
-// triangle is flat (its corners on one line): one cross product settles most misses.
-bool InsideTriangleOrFlat(ScreenPoint a, ScreenPoint b, ScreenPoint c, ScreenPoint p, bool outsideBox)
+// Which side of the diagonal 0-2 corners 1 and 3 lie on; zero when the triangle (0, 1, 2) or
+// (0, 3, 2) is flat.
+std::int64_t SideOfDiagonal(const ScreenPoint q[4], int corner)
 {
-    return (!outsideBox || Flat(a, b, c)) && InsideTriangle(a, b, c, p);
+    return (q[2].y - q[0].y) * (q[0].x - q[corner].x) + (q[0].x - q[2].x) * (q[0].y - q[corner].y);
 }
 
+bool SplitAlongDiagonal02(std::int64_t t1, std::int64_t t2) { return (t1 > 0 && t2 < 0) || (t1 < 0 && t2 > 0); }
+
 // Splits the quadrilateral along the diagonal that separates the other two corners.
-bool InsideQuad(const ScreenPoint q[4], ScreenPoint p, bool outsideBox)
+bool InsideQuad(const ScreenPoint q[4], ScreenPoint p, std::int64_t t1, std::int64_t t2)
 {
-    const std::int64_t t1 = (q[2].y - q[0].y) * (q[0].x - q[1].x) + (q[0].x - q[2].x) * (q[0].y - q[1].y);
-    const std::int64_t t2 = (q[2].y - q[0].y) * (q[0].x - q[3].x) + (q[0].x - q[2].x) * (q[0].y - q[3].y);
-    if ((t1 > 0 && t2 < 0) || (t1 < 0 && t2 > 0))
-        return InsideTriangleOrFlat(q[0], q[1], q[2], p, outsideBox) ||
-               InsideTriangleOrFlat(q[0], q[3], q[2], p, outsideBox);
-    return InsideTriangleOrFlat(q[0], q[1], q[3], p, outsideBox) ||
-           InsideTriangleOrFlat(q[1], q[3], q[2], p, outsideBox);
+    if (SplitAlongDiagonal02(t1, t2))
+        return InsideTriangle(q[0], q[1], q[2], p) || InsideTriangle(q[0], q[3], q[2], p);
+    return InsideTriangle(q[0], q[1], q[3], p) || InsideTriangle(q[1], q[3], q[2], p);
+}
+
+// A point outside the face's bounding box passes the edge tests of a triangle only when that
+// triangle is flat (its corners on one line); so for most faces far from the point, whether any
+// of the triangles the face is tested as is flat settles the matter.
+bool NoFlatTriangle(const ScreenPoint q[4], bool triangle, std::int64_t t1, std::int64_t t2)
+{
+    if (triangle)
+        return !Flat(q[0], q[1], q[2]);
+    if (SplitAlongDiagonal02(t1, t2))
+        return true;  // t1 and t2 are not zero: neither (0, 1, 2) nor (0, 3, 2) is flat
+    return !Flat(q[0], q[1], q[3]) && !Flat(q[1], q[3], q[2]);
 }
 
 // Outside the box of all four corners means outside the box of each triangle made of them.
@@ -63,22 +73,23 @@ bool OutsideBox(const ScreenPoint q[4], ScreenPoint p)
 
 std::int32_t TForm1::PickVertex(std::int32_t x, std::int32_t y)
 {
+    // x < px + r and x > px - r with px = FOriginX + image: the image lies within (left, right).
+    const double r = FPickRadius;
+    const double left = double(x) - FOriginX - r, right = double(x) - FOriginX + r;
+    const double top = double(y) - FOriginY - r, bottom = double(y) - FOriginY + r;
     std::int32_t best = -1;
     std::int32_t bestDepth = NoDepthYet;
-    const double r = FPickRadius;
+    ProjectedPoint3 c{FProjX, FProjY, FProjZ};
     for (std::int32_t i = 0; i < FVertexCount; ++i) {
-        ProjectedPoint3 c;
-        const bool projected = ProjectThroughView(FMatrix, FParallel, FScale, FVertexX[i], FVertexY[i], FVertexZ[i], c);
-        FProjX = c.x, FProjY = c.y, FProjZ = c.z;
-        if (!projected)
+        if (!ProjectThroughView(FMatrix, FParallel, FScale, FVertexX[i], FVertexY[i], FVertexZ[i], c))
             continue;
-        const double px = double(FOriginX) + FProjX, py = double(FOriginY) + FProjY;
-        const bool inWindow = x < px + r && x > px - r && y < py + r && y > py - r;
-        if (inWindow && FProjZ < bestDepth && i != FDragVertex) {
-            bestDepth = TruncateToInt32(FProjZ);
+        const bool inWindow = c.x > left && c.x < right && c.y > top && c.y < bottom;
+        if (inWindow && c.z < bestDepth && i != FDragVertex) {
+            bestDepth = TruncateToInt32(c.z);
             best = i;
         }
     }
+    FProjX = c.x, FProjY = c.y, FProjZ = c.z;  // as the last projection left them
     return best;
 }
 
@@ -86,46 +97,47 @@ std::int32_t TForm1::PickVertex(std::int32_t x, std::int32_t y)
 // values the faces' own corner projections would give, at a quarter of the cost.
 std::int32_t TForm1::PickFace(std::int32_t x, std::int32_t y)
 {
-    struct VertexImage {
-        ScreenPoint at;  // truncated offset from the origin
-        float depth;
-        bool valid;
+    struct Pixel {
+        std::int32_t x, y;  // truncated offset from the origin
     };
-    VertexImage images[MaxVertices + 1];
+    Pixel at[MaxVertices + 1];
+    float depth[MaxVertices + 1];
+    bool valid[MaxVertices + 1];
+    ProjectedPoint3 c{FProjX, FProjY, FProjZ};
     for (std::int32_t i = 0; i < FVertexCount; ++i) {
-        ProjectedPoint3 c;
-        images[i].valid = ProjectThroughView(FMatrix, FParallel, FScale, FVertexX[i], FVertexY[i], FVertexZ[i], c);
-        images[i].at = ScreenPoint{TruncateToInt32(c.x), TruncateToInt32(c.y)};
-        images[i].depth = c.z;
-        FProjX = c.x, FProjY = c.y, FProjZ = c.z;
+        valid[i] = ProjectThroughView(FMatrix, FParallel, FScale, FVertexX[i], FVertexY[i], FVertexZ[i], c);
+        at[i] = Pixel{TruncateToInt32(c.x), TruncateToInt32(c.y)};
+        depth[i] = c.z;
     }
+    FProjX = c.x, FProjY = c.y, FProjZ = c.z;  // as the last projection left them
 
     const ScreenPoint p{std::int64_t(x) - FOriginX, std::int64_t(y) - FOriginY};
     std::int32_t best = -1;
     std::int32_t bestDepth = NoDepthYet;
     for (std::int32_t f = 0; f < FFaceCount; ++f) {
+        const std::int32_t* corners = FFaces[f];
+        if (!std::all_of(corners, corners + 4, [&](std::int32_t v) { return v >= 0 && v < FVertexCount; }))
+            continue;  // not all live vertices: nothing to hit
         ScreenPoint q[4];
-        double depth = -9999.0;
+        for (int k = 0; k < 4; ++k)
+            q[k] = ScreenPoint{at[corners[k]].x, at[corners[k]].y};
+        const bool triangle = corners[2] == corners[3];
+        const std::int64_t t1 = triangle ? 0 : SideOfDiagonal(q, 1);
+        const std::int64_t t2 = triangle ? 0 : SideOfDiagonal(q, 3);
+        if (OutsideBox(q, p) && NoFlatTriangle(q, triangle, t1, t2))
+            continue;
+        if (!(triangle ? InsideTriangle(q[0], q[1], q[2], p) : InsideQuad(q, p, t1, t2)))
+            continue;
+        // Depth and validity matter only for a face under the point.
+        double faceDepth = -9999.0;
         bool projected = true;
         for (int k = 0; k < 4; ++k) {
-            const std::int32_t v = FFaces[f][k];
-            if (v < 0 || v >= FVertexCount) {  // not a live vertex: nothing to hit
-                projected = false;
-                break;
-            }
-            projected &= images[v].valid;
-            q[k] = images[v].at;
-            depth = std::max(depth, double(images[v].depth));
+            projected &= valid[corners[k]];
+            faceDepth = std::max(faceDepth, double(depth[corners[k]]));
         }
-        if (!projected)
-            continue;
-        const bool triangle = FFaces[f][2] == FFaces[f][3];
-        const bool outsideBox = OutsideBox(q, p);
-        const bool inside = triangle ? InsideTriangleOrFlat(q[0], q[1], q[2], p, outsideBox)
-                                     : InsideQuad(q, p, outsideBox);
-        if (inside && depth < bestDepth) {
+        if (projected && faceDepth < bestDepth) {
             best = f;
-            bestDepth = TruncateToInt32(depth);
+            bestDepth = TruncateToInt32(faceDepth);
         }
     }
     return best;
