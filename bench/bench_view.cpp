@@ -198,25 +198,18 @@ void BM_ProjectOnly_FaceCorners(benchmark::State& state)
 }
 BENCHMARK(BM_ProjectOnly_FaceCorners)->Unit(benchmark::kMicrosecond);
 
-void BM_PickVertex_FullModel(benchmark::State& state)
+// One pick at a random point of the paint box per iteration.
+template <std::int32_t (TForm1::*Pick)(std::int32_t, std::int32_t)>
+void BM_Pick(benchmark::State& state)
 {
     auto form = FullModel(602, 346);
     std::mt19937 random(1);
     std::uniform_int_distribution<int> x(0, 601), y(0, 345);
     for (auto _ : state)
-        benchmark::DoNotOptimize(form->PickVertex(x(random), y(random)));
+        benchmark::DoNotOptimize(((*form).*Pick)(x(random), y(random)));
 }
-BENCHMARK(BM_PickVertex_FullModel)->Unit(benchmark::kMicrosecond);
-
-void BM_PickFace_FullModel(benchmark::State& state)
-{
-    auto form = FullModel(602, 346);
-    std::mt19937 random(1);
-    std::uniform_int_distribution<int> x(0, 601), y(0, 345);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(form->PickFace(x(random), y(random)));
-}
-BENCHMARK(BM_PickFace_FullModel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pick<&TForm1::PickVertex>)->Name("BM_PickVertex_FullModel")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pick<&TForm1::PickFace>)->Name("BM_PickFace_FullModel")->Unit(benchmark::kMicrosecond);
 
 // The worst case: no face uses any vertex, so every vertex is examined against every corner
 // and deleted, renumbering the faces' corners each time.

@@ -72,15 +72,21 @@ std::unique_ptr<TForm1> EditedModel()
     return form;
 }
 
+// The previous listing as a read-only file in a folder anyone may write to.
+void MakeReadOnlyTarget(const QTemporaryDir& dir, const QString& target)
+{
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    WriteFile(target, OldListing);
+    ASSERT_EQ(chmod(QFile::encodeName(target).constData(), 0444), 0);
+}
+
 }  // namespace
 
 TEST(SaveFaults, ReadOnlyTargetIsLeftAsItWas)
 {
     QTemporaryDir dir;
-    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
     const QString target = dir.filePath(QStringLiteral("model.b"));
-    WriteFile(target, OldListing);
-    ASSERT_EQ(chmod(QFile::encodeName(target).constData(), 0444), 0);
+    MakeReadOnlyTarget(dir, target);
 
     auto form = EditedModel();
     EXPECT_EQ(RunUnprivileged([&] { return SaveAndCheck(*form, target); }), 0);
@@ -110,10 +116,8 @@ TEST(SaveFaults, ReadOnlyFolderKeepsItsFileAndGainsNoTemporaryFile)
 TEST(SaveFaults, FailedSaveFromThePromptKeepsTheEdits)
 {
     QTemporaryDir dir;
-    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
     const QString target = dir.filePath(QStringLiteral("model.b"));
-    WriteFile(target, OldListing);
-    ASSERT_EQ(chmod(QFile::encodeName(target).constData(), 0444), 0);
+    MakeReadOnlyTarget(dir, target);
 
     auto form = EditedModel();
     form->SaveUndo();  // edits pending
