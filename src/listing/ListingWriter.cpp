@@ -2,10 +2,11 @@
 #include "app/TForm1.h"
 
 #include "listing/CoordinateText.h"
+#include "platform/FileAccess.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <new>
@@ -78,17 +79,15 @@ void TForm1::FileSaveClick(QObject* Sender)
         FileSaveAsClick(Sender);
         return;
     }
-    // The listing goes to a temporary file beside the target, renamed over it only once it is
-    // complete, so a failed save leaves the previous file as it was.
+    // A failed save leaves the previous file as it was.
     bool written = false;
     try {
         // No name, or a folder, can never become the listing: refuse before anything is zeroed.
         const QString& path = SaveDialog1.FileName;
-        QSaveFile file(path);
-        if (!path.isEmpty() && !QFileInfo(path).isDir() && file.open(QIODevice::WriteOnly)) {
-            const QByteArray listing = BuildListing(SaveDialog1.FilterIndex == 2);
-            written = file.write(listing) == listing.size() && file.commit();
-        }
+        if (!path.isEmpty() && !QFileInfo(path).isDir())
+            written = Files().WriteWhole(QFile::encodeName(path), [this] {
+                return BuildListing(SaveDialog1.FilterIndex == 2);
+            });
     } catch (const std::bad_alloc&) {
         written = false;
     }

@@ -5,9 +5,10 @@
 #include "listing/CoordinateText.h"
 #include "listing/ListingFile.h"
 #include "listing/Read.h"
+#include "platform/FileAccess.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <charconv>
@@ -341,15 +342,10 @@ QByteArray BuildObj(const TForm1& form)
 
 bool ExportObjFile(const TForm1& form, const QString& path, QString& error)
 {
-    // As the listing save: a temporary file beside the target, renamed over it once complete.
+    // As the listing save: a failed write leaves the previous file as it was.
     bool written = false;
-    if (!path.isEmpty() && !QFileInfo(path).isDir()) {
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly)) {
-            const QByteArray text = BuildObj(form);
-            written = file.write(text) == text.size() && file.commit();
-        }
-    }
+    if (!path.isEmpty() && !QFileInfo(path).isDir())
+        written = Files().WriteWhole(QFile::encodeName(path), [&form] { return BuildObj(form); });
     if (!written)
         error = path + QStringLiteral(": cannot be written");
     return written;
