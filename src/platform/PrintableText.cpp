@@ -1,0 +1,78 @@
+// Terminal-safe text: escapes for control bytes and invalid UTF-8, and a length cut.
+#include "platform/PrintableText.h"
+
+namespace {
+
+// Length of the valid UTF-8 sequence starting at bytes[i], or 0 when it is not one (overlong
+// forms, surrogates and values past U+10FFFF included).
+qsizetype Utf8SequenceLength(QByteArrayView bytes, qsizetype i)
+{
+    const auto at = [&](qsizetype k) { return static_cast<unsigned char>(bytes[k]); };
+    const unsigned char lead = at(i);
+    qsizetype length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + length > bytes.size())
+        return 0;
+    if (at(i + 1) < low || at(i + 1) > high)
+        return 0;
+    for (qsizetype k = 2; k < length; ++k)
+        if (at(i + k) < 0x80 || at(i + k) > 0xBF)
+            return 0;
+    return length;
+}
+
+void AppendEscape(QByteArray& out, unsigned char byte)
+{
+    constexpr char Hex[] = "0123456789abcdef";
+    out += "\\x";
+    out += Hex[byte >> 4];
+    out += Hex[byte & 0xF];
+}
+
+}  // namespace
+
+QByteArray PrintableText(QByteArrayView bytes, qsizetype limit)
+{
+    QByteArray out;
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < bytes.size();) {
+        if (characters == limit) {
+            out += "...";
+            break;
+        }
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 0x80) {
+            if ((byte < 0x20 && byte != '\t') || byte == 0x7F)
+                AppendEscape(out, byte);
+            else
+                out += static_cast<char>(byte);
+            ++i;
+        } else if (const qsizetype length = Utf8SequenceLength(bytes, i)) {
+            out.append(bytes.data() + i, length);
+            i += length;
+        } else {
+            AppendEscape(out, byte);
+            ++i;
+        }
+        ++characters;
+    }
+    return out;
+}
