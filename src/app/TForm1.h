@@ -155,8 +155,9 @@ public:
     void SwapUndo();
     void ClearSelection();
     Vector3 FaceNormal(std::int32_t f) const;
-    void NormalizeFaces();
-    void PurgeOrphanVertices();
+    // Each may report where every entry went: new index of old entry i, or -1 when deleted.
+    void NormalizeFaces(std::int32_t* newIndexOfFace = nullptr);
+    void PurgeOrphanVertices(std::int32_t* newIndexOfVertex = nullptr);
 
     // Face edit commands (src/model)
     void ToolButton9Click(QObject* Sender);   // delete selected faces
