@@ -274,3 +274,40 @@ TEST_F(SelectTool, FirstPressAfterLoadingCanPickVertexZero)
     Press(AtVertex(0));
     EXPECT_EQ(form->FDragVertex, 0);
 }
+
+// An unused vertex and a degenerate face ahead of the moving ones: the clean-up after a merge
+// miss renumbers both, and the selection and the grabbed vertex must follow.
+TEST_F(SelectTool, AMergeMissThatRenumbersKeepsMovingTheSameVertices)
+{
+    form->FVertexCount = form->FFaceCount = 0;
+    AddVertex(*form, -200, 120, 0);  // 0: used by no face
+    AddVertex(*form, -100, -50, 0);
+    AddVertex(*form, 100, -50, 0);
+    AddVertex(*form, 100, 50, 0);
+    AddVertex(*form, -100, 50, 0);
+    AddFace(*form, 1, 1, 1, 1);  // degenerate: the clean-up deletes it
+    AddFace(*form, 1, 2, 3, 4);
+    form->Redraw();
+    form->FVertexSelected[2] = form->FVertexSelected[3] = 1;
+    form->FFaceSelected[1] = 1;
+    const QPoint grab = AtVertex(3);
+    Press(grab);
+    Press(Origin(0, -150), Qt::RightButton);  // empty space: the move goes on
+    ASSERT_EQ(form->FDragMode, dmMove);
+    ASSERT_EQ(form->FVertexCount, 4);
+    ASSERT_EQ(form->FFaceCount, 1);
+    EXPECT_EQ(Selected(), (V{1, 2}));
+    EXPECT_EQ(form->FDragVertex, 2);
+    EXPECT_TRUE(form->FFaceSelected[0]);
+    EXPECT_FALSE(form->FFaceSelected[1]);
+
+    Move(Origin(5, -150));
+    Release(Origin(5, -150), Qt::RightButton);
+    Release(Origin(5, -150));
+    const float x[] = {-100, 105, 105, -100}, y[] = {-50, -50, 50, 50};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(form->FVertexX[i], x[i]);
+        EXPECT_EQ(form->FVertexY[i], y[i]);
+    }
+}

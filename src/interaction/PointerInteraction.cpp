@@ -79,6 +79,26 @@ void SelectionPress(TForm1& form, bool shift, std::int32_t X, std::int32_t Y)
     form.Redraw();
 }
 
+// Positional flags move with their entries; entries deleted take their flags along.
+void Renumber(std::uint8_t flags[], const std::int32_t newIndex[], std::int32_t oldCount, std::int32_t newCount)
+{
+    for (std::int32_t i = 0; i < oldCount; ++i)
+        if (newIndex[i] >= 0)
+            flags[newIndex[i]] = flags[i];  // newIndex[i] <= i: never overwrites an unread flag
+    std::fill(flags + std::max(newCount, 0), flags + std::max(oldCount, newCount), std::uint8_t{0});
+}
+
+// The clean-up after a merge may renumber vertices and faces while the move goes on: the grabbed
+// vertex and the selection follow their entries, so the same vertices keep moving.
+void FollowRenumbering(TForm1& form, const std::int32_t newFace[], std::int32_t faces,
+                       const std::int32_t newVertex[], std::int32_t vertices)
+{
+    Renumber(form.FFaceSelected, newFace, faces, form.FFaceCount);
+    Renumber(form.FVertexSelected, newVertex, vertices, form.FVertexCount);
+    if (form.FDragVertex >= 0 && form.FDragVertex < vertices)
+        form.FDragVertex = newVertex[form.FDragVertex];
+}
+
 // A right press during a move drops the grabbed vertex onto the vertex under the pointer.
 void Merge(TForm1& form, std::int32_t X, std::int32_t Y)
 {
@@ -91,8 +111,12 @@ void Merge(TForm1& form, std::int32_t X, std::int32_t Y)
                     corner = t;
         form.ClearSelection();
     }
-    form.NormalizeFaces();
-    form.PurgeOrphanVertices();
+    std::int32_t newFace[MaxFaces + 1];
+    std::int32_t newVertex[MaxVertices + 1];
+    const std::int32_t faces = form.FFaceCount, vertices = form.FVertexCount;
+    form.NormalizeFaces(newFace);
+    form.PurgeOrphanVertices(newVertex);
+    FollowRenumbering(form, newFace, faces, newVertex, vertices);
     form.Redraw();
 }
 
