@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
 #include <random>
 
 namespace {
@@ -142,6 +145,54 @@ TEST(PickFace, NearestFarthestCornerWinsWithIntegerDepth)
     }
 }
 
+TEST(PickFace, AFaceOnOnePixelIsHitAtThatPixelOnly)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::array<float, 2>> corners;
+        bool triangle;
+    };
+    const Case cases[] = {
+        {"one vertex clicked three times", {{10, 10}}, true},
+        {"a quad under a pixel wide", {{10.1f, 10.2f}, {10.6f, 10.2f}, {10.6f, 10.7f}, {10.1f, 10.7f}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto form = FrontView();
+        for (const auto& xy : c.corners)
+            AddVertex(*form, xy[0], xy[1], 0);
+        if (c.triangle)
+            AddFace(*form, 0, 0, 0, 0);
+        else
+            AddFace(*form, 0, 1, 2, 3);
+        EXPECT_EQ(form->PickFace(301 + 10, 173 + 10), 0);
+        for (const auto& [dx, dy] : {std::pair{11, 10}, {9, 10}, {10, 11}, {10, 9}, {0, 0}, {-200, 150}})
+            EXPECT_EQ(form->PickFace(301 + dx, 173 + dy), -1) << dx << "," << dy;
+    }
+}
+
+// Two corners just in front of the eye plane land on saturated pixels, about 2^31 from the
+// origin: edge products then pass 2^63 and must still come out exact.
+TEST(PickFace, CornersAtSaturatedPixelsAreTestedExactly)
+{
+    auto form = FrontView();
+    form->FParallel = false;
+    const float nearEye = -1599.9999f;  // 1.2e-4 in front of the eye plane
+    AddVertex(*form, -1000, -1000, nearEye);
+    AddVertex(*form, 1000, -1000, nearEye);
+    AddVertex(*form, 0, 100, 0);
+    ASSERT_TRUE(form->Project(-1000, -1000, nearEye));
+    ASSERT_LE(form->FProjX, -2147483648.0f);  // truncation saturates
+    AddFace(*form, 0, 1, 2, 2);
+    EXPECT_EQ(form->PickFace(301, 173 + 50), 0);
+    EXPECT_EQ(form->PickFace(301 + 30, 173 + 50), 0);
+    EXPECT_EQ(form->PickFace(301 + 200, 173 + 50), -1);
+    EXPECT_EQ(form->PickFace(301, 173 + 101), -1);
+    std::swap(form->FFaces[0][0], form->FFaces[0][1]);  // the other winding
+    EXPECT_EQ(form->PickFace(301, 173 + 50), 0);
+    EXPECT_EQ(form->PickFace(301 + 200, 173 + 50), -1);
+}
+
 namespace {
 
 // The face rule written out plainly, corner by corner, as the reference for the fast search.
@@ -166,7 +217,10 @@ std::int32_t PlainPickFace(TForm1& form, std::int32_t x, std::int32_t y)
             depth = std::max(depth, double(form.FProjZ));
         }
         bool hit;
-        if (form.FFaces[f][2] == form.FFaces[f][3]) {
+        auto same = [&](int a, int b) { return q[a][0] == q[b][0] && q[a][1] == q[b][1]; };
+        if (same(0, 1) && same(0, 2) && same(0, 3)) {
+            hit = q[0][0] == px && q[0][1] == py;  // a face on one pixel covers that pixel alone
+        } else if (form.FFaces[f][2] == form.FFaces[f][3]) {
             hit = inside(q[0], q[1], q[2]);
         } else {
             const std::int64_t t1 = (q[2][1] - q[0][1]) * (q[0][0] - q[1][0]) + (q[0][0] - q[2][0]) * (q[0][1] - q[1][1]);

@@ -14,10 +14,17 @@ struct ScreenPoint {
     std::int64_t x, y;
 };
 
+// Corner pixels saturate at the int32 range (a perspective corner just in front of the eye), so
+// a difference of two coordinates takes up to 34 bits and an edge product up to 68: products
+// and their sums are formed in 128 bits, where they are exact.
+using Wide = __int128;
+
+Wide Product(std::int64_t a, std::int64_t b) { return Wide(a) * b; }
+
 // True when the cross product of (b - a) and (p - a) is <= 0.
 bool EdgeTest(ScreenPoint a, ScreenPoint b, ScreenPoint p)
 {
-    return (b.y - a.y) * (p.x - a.x) >= (b.x - a.x) * (p.y - a.y);
+    return Product(b.y - a.y, p.x - a.x) >= Product(b.x - a.x, p.y - a.y);
 }
 
 // Inside in either winding: the three edge tests agree.
@@ -29,20 +36,20 @@ bool InsideTriangle(ScreenPoint a, ScreenPoint b, ScreenPoint c, ScreenPoint p)
 
 bool Flat(ScreenPoint a, ScreenPoint b, ScreenPoint c)
 {
-    return (b.x - a.x) * (c.y - a.y) == (b.y - a.y) * (c.x - a.x);
+    return Product(b.x - a.x, c.y - a.y) == Product(b.y - a.y, c.x - a.x);
 }
 
 // Which side of the diagonal 0-2 corners 1 and 3 lie on; zero when the triangle (0, 1, 2) or
 // (0, 3, 2) is flat.
-std::int64_t SideOfDiagonal(const ScreenPoint q[4], int corner)
+Wide SideOfDiagonal(const ScreenPoint q[4], int corner)
 {
-    return (q[2].y - q[0].y) * (q[0].x - q[corner].x) + (q[0].x - q[2].x) * (q[0].y - q[corner].y);
+    return Product(q[2].y - q[0].y, q[0].x - q[corner].x) + Product(q[0].x - q[2].x, q[0].y - q[corner].y);
 }
 
-bool SplitAlongDiagonal02(std::int64_t t1, std::int64_t t2) { return (t1 > 0 && t2 < 0) || (t1 < 0 && t2 > 0); }
+bool SplitAlongDiagonal02(Wide t1, Wide t2) { return (t1 > 0 && t2 < 0) || (t1 < 0 && t2 > 0); }
 
 // Splits the quadrilateral along the diagonal that separates the other two corners.
-bool InsideQuad(const ScreenPoint q[4], ScreenPoint p, std::int64_t t1, std::int64_t t2)
+bool InsideQuad(const ScreenPoint q[4], ScreenPoint p, Wide t1, Wide t2)
 {
     if (SplitAlongDiagonal02(t1, t2))
         return InsideTriangle(q[0], q[1], q[2], p) || InsideTriangle(q[0], q[3], q[2], p);
@@ -52,7 +59,7 @@ bool InsideQuad(const ScreenPoint q[4], ScreenPoint p, std::int64_t t1, std::int
 // A point outside the face's bounding box passes the edge tests of a triangle only when that
 // triangle is flat (its corners on one line); so for most faces far from the point, whether any
 // of the triangles the face is tested as is flat settles the matter.
-bool NoFlatTriangle(const ScreenPoint q[4], bool triangle, std::int64_t t1, std::int64_t t2)
+bool NoFlatTriangle(const ScreenPoint q[4], bool triangle, Wide t1, Wide t2)
 {
     if (triangle)
         return !Flat(q[0], q[1], q[2]);
@@ -67,6 +74,17 @@ bool OutsideBox(const ScreenPoint q[4], ScreenPoint p)
     const auto [minX, maxX] = std::minmax({q[0].x, q[1].x, q[2].x, q[3].x});
     const auto [minY, maxY] = std::minmax({q[0].y, q[1].y, q[2].y, q[3].y});
     return p.x < minX || p.x > maxX || p.y < minY || p.y > maxY;
+}
+
+bool SamePixel(ScreenPoint a, ScreenPoint b) { return a.x == b.x && a.y == b.y; }
+
+// A face whose corners all fall on one pixel covers that pixel only: all its edge products are
+// zero, which the edge tests would take for inside everywhere.
+bool Covers(const ScreenPoint q[4], bool triangle, ScreenPoint p, Wide t1, Wide t2)
+{
+    if (SamePixel(q[0], q[1]) && SamePixel(q[0], q[2]) && SamePixel(q[0], q[3]))
+        return SamePixel(p, q[0]);
+    return triangle ? InsideTriangle(q[0], q[1], q[2], p) : InsideQuad(q, p, t1, t2);
 }
 
 }  // namespace
@@ -122,11 +140,11 @@ std::int32_t TForm1::PickFace(std::int32_t x, std::int32_t y)
         for (int k = 0; k < 4; ++k)
             q[k] = ScreenPoint{at[corners[k]].x, at[corners[k]].y};
         const bool triangle = corners[2] == corners[3];
-        const std::int64_t t1 = triangle ? 0 : SideOfDiagonal(q, 1);
-        const std::int64_t t2 = triangle ? 0 : SideOfDiagonal(q, 3);
+        const Wide t1 = triangle ? 0 : SideOfDiagonal(q, 1);
+        const Wide t2 = triangle ? 0 : SideOfDiagonal(q, 3);
         if (OutsideBox(q, p) && NoFlatTriangle(q, triangle, t1, t2))
             continue;
-        if (!(triangle ? InsideTriangle(q[0], q[1], q[2], p) : InsideQuad(q, p, t1, t2)))
+        if (!Covers(q, triangle, p, t1, t2))
             continue;
         // Depth and validity matter only for a face under the point.
         double faceDepth = -9999.0;
