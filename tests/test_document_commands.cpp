@@ -369,35 +369,51 @@ TEST_F(DocumentTest, SaveButtonIsDisabledBySavingAndEnabledByAClickOnTheView)
     EXPECT_TRUE(form->FileSave->isEnabled());  // the menu item is never disabled
 }
 
-// A name that could not be written is not taken on: the document stays as it was.
-TEST_F(DocumentTest, SaveAsThatCannotWriteKeepsTheDocument)
+// A confirmed Save As takes the new name, type and caption even when its write fails, so the
+// next Save retries the new name and never overwrites the file that was opened.
+TEST_F(DocumentTest, SaveAsThatCannotWriteStillTakesTheNewName)
 {
-    const QString path = Write(QStringLiteral("tri.b"), TaggedTriangle);
-    form->StartDocument(path);
+    const QString original = Write(QStringLiteral("tri.b"), TaggedTriangle);
+    form->StartDocument(original);
     Edit();
-    const QString folder = Path(QStringLiteral("a-folder"));
-    QDir().mkpath(folder);
-    prompts.AnswerSave(folder, 2);
+    const QString target = Path(QStringLiteral("missing/copy.d"));  // the folder does not exist
+    prompts.AnswerSave(target, 2);
     form->FileSaveAs->trigger();
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, QStringLiteral("書き込み失敗"));
     EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("SAVE ERROR"));
     EXPECT_EQ(prompts.messages[0].flags, MB_OK | MB_ICONEXCLAMATION);
-    EXPECT_EQ(Caption(), QStringLiteral("tri.b - Quelmora"));
-    EXPECT_EQ(form->SaveDialog1.FileName, path);
-    EXPECT_EQ(form->SaveDialog1.FilterIndex, 1);
+    EXPECT_EQ(Caption(), QStringLiteral("copy.d - Quelmora"));
+    EXPECT_EQ(form->SaveDialog1.FileName, target);
+    EXPECT_EQ(form->SaveDialog1.FilterIndex, 2);
     EXPECT_TRUE(form->FHasFileName);
     EXPECT_TRUE(form->ToolButton5->isEnabled());
-    EXPECT_EQ(Contents(path), TaggedTriangle);
 
-    // Untitled, the next Save asks again.
-    form->StartDocument(QString());
-    Edit();
-    prompts.AnswerSave(folder);
+    form->FileSave->trigger();  // retries the new name, without a dialog
+    EXPECT_EQ(prompts.saveDialogs.size(), 1u);
+    EXPECT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(Contents(original), TaggedTriangle);
+
+    QDir().mkpath(Path(QStringLiteral("missing")));
     form->FileSave->trigger();
-    EXPECT_EQ(Caption(), QStringLiteral("新規 - Quelmora"));
-    EXPECT_FALSE(form->FHasFileName);
-    EXPECT_EQ(form->SaveDialog1.FileName, QStringLiteral("quelsrc"));
+    EXPECT_TRUE(Contents(target).contains("10000 REM"));
+    EXPECT_EQ(Contents(original), TaggedTriangle);
+    EXPECT_FALSE(form->ToolButton5->isEnabled());
+}
+
+// Untitled, a confirmed name that fails is kept as well: the next Save asks no more.
+TEST_F(DocumentTest, UntitledSaveAsThatCannotWriteKeepsTheChosenName)
+{
+    Edit();
+    const QString target = Path(QStringLiteral("missing/first.b"));
+    prompts.AnswerSave(target);
+    form->FileSave->trigger();
+    EXPECT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(Caption(), QStringLiteral("first.b - Quelmora"));
+    EXPECT_TRUE(form->FHasFileName);
+    form->FileSave->trigger();
+    EXPECT_EQ(prompts.saveDialogs.size(), 1u);
+    EXPECT_EQ(prompts.messages.size(), 2u);
 }
 
 TEST_F(DocumentTest, UntitledSaveRunsSaveAs)

@@ -63,24 +63,16 @@ void TForm1::FileOpenClick(QObject* Sender)
 }
 
 // The chosen filter index stays in SaveDialog1 and selects the flavour of every later Save.
-// A name is only taken on once the listing was written under it: after a write error the
-// document keeps its earlier name, caption and type.
+// A confirmed name is taken on even when the write fails, so a later Save retries that name and
+// never overwrites the file the user meant to keep.
 void TForm1::FileSaveAsClick(QObject* Sender)
 {
-    const TSaveDialog before = SaveDialog1;
-    const QString caption = windowTitle();
-    const bool hadFileName = FHasFileName;
     if (!SaveDialog1.Execute(this))
         return;
     setWindowTitle(QFileInfo(SaveDialog1.FileName).fileName() + QStringLiteral(" - ") +
                    Application::Title());
     FHasFileName = true;
     FileSaveClick(Sender);
-    if (!FLastSaveSucceeded) {
-        SaveDialog1 = before;
-        setWindowTitle(caption);
-        FHasFileName = hadFileName;
-    }
 }
 
 // Closing runs the close query, which asks about pending edits.
