@@ -122,6 +122,21 @@ TEST_F(CreateTool, AClickedVertexLendsItsDepthToLaterNewCornersAndSnapsTheLine)
     EXPECT_EQ(form->FVertexCount, 1);
 }
 
+// Yaw 45°: a vertex at world (1024, 0, 1024) lies on the screen's vertical axis at depth 1448,
+// and a new corner beside it at that depth would lie at world x 1094, past what a listing holds.
+TEST_F(CreateTool, ANewVertexBeyondTheCoordinateRangeStopsAtItsEdge)
+{
+    form->FYaw = 0.7853982f;
+    AddVertex(*form, 1024, 0, 1024);
+    form->Redraw();
+    Click(AtVertex(0));
+    Click(AtVertex(0) + QPoint(100, 0));
+    ASSERT_EQ(NewVertexCount, 1);
+    EXPECT_EQ(NewVertexX[0], 1024.0f);
+    EXPECT_NEAR(NewVertexZ[0], 1024.0 - 100 * std::sqrt(0.5), 1e-2);
+    EXPECT_EQ(NewVertexY[0], 0.0f);
+}
+
 TEST_F(CreateTool, RightPressesTakeCornersBackUntilTheToolIsFreeAgain)
 {
     Click(Origin(-10, 0));

@@ -311,3 +311,19 @@ TEST_F(SelectTool, AMergeMissThatRenumbersKeepsMovingTheSameVertices)
         EXPECT_EQ(form->FVertexY[i], y[i]);
     }
 }
+
+TEST_F(SelectTool, AMovedVertexStopsAtTheEdgeOfTheCoordinateRange)
+{
+    form->FVertexX[1] = 1000;
+    form->FVertexY[1] = -1010;
+    form->Redraw();
+    const QPoint grab = AtVertex(1);
+    Press(grab);
+    Move(grab + QPoint(50, -30));
+    EXPECT_EQ(form->FVertexX[1], 1024.0f);
+    EXPECT_EQ(form->FVertexY[1], -1024.0f);
+    Move(grab + QPoint(40, 0));  // back by 10 and down by 30 from where it stopped
+    EXPECT_EQ(form->FVertexX[1], 1014.0f);
+    EXPECT_EQ(form->FVertexY[1], -994.0f);
+    Release(grab);
+}

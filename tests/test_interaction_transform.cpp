@@ -1,6 +1,10 @@
 // World zoom, resize and rotate drags, and the pointer shape each tool shows.
 #include "test_interaction_harness.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -96,26 +100,31 @@ TEST_F(Resize, AMoveOfNinetyPixelsOrMoreDownScalesByOneTenthNeverByZero)
     }
 }
 
-TEST_F(Resize, AStepThatWouldLeaveTheFloatRangeIsNotTaken)
+// Every coordinate stays within what a listing holds, -1024 to 1024.
+TEST_F(Resize, AStepThatWouldTakeACoordinateOutOfTheRangeIsNotTaken)
 {
     UseTool(form->ToolButton16);
-    AddVertex(*form, 3e38f, 1, 0);
-    AddVertex(*form, 2, -3e38f, 4);
+    AddVertex(*form, 1000, 1, 0);
+    AddVertex(*form, 2, -600, 4);
     Press(Origin());
-    Move(Origin(0, -100));  // doubling would overflow
-    EXPECT_EQ(form->FVertexX[0], 3e38f);
-    EXPECT_EQ(form->FVertexY[1], -3e38f);
+    Move(Origin(0, -5));  // 1.05 would make 1050
+    EXPECT_EQ(form->FVertexX[0], 1000.0f);
+    EXPECT_EQ(form->FVertexY[1], -600.0f);
     EXPECT_EQ(form->FVertexX[1], 2.0f);  // the whole step is refused, so the shape is kept
-    Move(Origin(0, 0));  // 100 pixels down: shrinking is fine
-    EXPECT_EQ(form->FVertexX[0], static_cast<float>(3e38 * 0.1f));
+    Move(Origin(0, -7));  // 1.02 makes 1020: taken
+    EXPECT_EQ(form->FVertexX[0], static_cast<float>(1000.0 * 1.02f));
+    Move(Origin(0, 13));  // 0.8: shrinking is fine
+    EXPECT_EQ(form->FVertexX[0], static_cast<float>(double(static_cast<float>(1000.0 * 1.02f)) * 0.8f));
     Release(Origin());
 
     Press(Origin());
     for (int i = 1; i <= 300; ++i)  // growing by half on every event
         Move(Origin(0, -50 * i));
     Release(Origin());
-    EXPECT_TRUE(ModelIsFinite());
-    EXPECT_GT(std::fabs(form->FVertexY[1]), 1e38f);
+    for (int i = 0; i < 2; ++i)
+        for (float c : {form->FVertexX[i], form->FVertexY[i], form->FVertexZ[i]})
+            EXPECT_LE(std::fabs(c), 1024.0f);
+    EXPECT_GT(std::fabs(form->FVertexX[0]), 1024.0f / 1.5f);
 }
 
 using Rotate = PointerTest;
@@ -166,7 +175,7 @@ TEST_F(Rotate, TurnsInViewSpaceWhateverTheViewAngles)
     EXPECT_EQ(form->FMatrix[4], m4);
 }
 
-TEST_F(Rotate, AnEmptyModelStaysEmptyAndAnOverflowingStepIsNotTaken)
+TEST_F(Rotate, AnEmptyModelStaysEmptyAndAStepOutOfTheRangeIsNotTaken)
 {
     UseTool(form->ToolButton21);
     Press(Origin());
@@ -174,15 +183,70 @@ TEST_F(Rotate, AnEmptyModelStaysEmptyAndAnOverflowingStepIsNotTaken)
     EXPECT_EQ(form->FVertexCount, 0);
     Release(Origin(10, 10));
 
-    AddVertex(*form, 3e38f, 0, 3e38f);
+    AddVertex(*form, 1000, 0, 1000);
     AddVertex(*form, 1, 0, 0);
     Press(Origin());
-    Move(Origin(62, 0));  // about 45°: the depth would reach 4.2e38
-    Release(Origin(62, 0));
-    EXPECT_EQ(form->FVertexX[0], 3e38f);
-    EXPECT_EQ(form->FVertexZ[0], 3e38f);
+    Move(Origin(62, 0));  // about 45°: the depth would reach 1414
+    EXPECT_EQ(form->FVertexX[0], 1000.0f);
+    EXPECT_EQ(form->FVertexZ[0], 1000.0f);
     EXPECT_EQ(form->FVertexX[1], 1.0f);
-    EXPECT_TRUE(ModelIsFinite());
+    Move(Origin(61, 0));  // 0.72° back: both coordinates stay below 1024
+    EXPECT_NE(form->FVertexX[1], 1.0f);
+    EXPECT_LE(std::fabs(form->FVertexZ[0]), 1024.0f);
+    EXPECT_LE(std::fabs(form->FVertexX[0]), 1024.0f);
+    Release(Origin(61, 0));
+}
+
+namespace {
+
+QByteArray SaveTo(TForm1& form, const QString& path)
+{
+    form.FHasFileName = true;
+    form.SaveDialog1.FileName = path;
+    form.FileSaveClick(nullptr);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// Whatever the edits, the listing written reads back as the model that was saved (to the
+// listing's seven digits), and saving that again writes the same bytes.
+TEST_F(Rotate, AModelGrownMovedAndTurnedSavesAndReopensAsItIs)
+{
+    AddVertex(*form, -500, -400, 100);
+    AddVertex(*form, 500, -400, 100);
+    AddVertex(*form, 500, 400, -100);
+    AddVertex(*form, -500, 400, -100);
+    AddFace(*form, 0, 1, 2, 3);
+    form->Redraw();
+    UseTool(form->ToolButton16);
+    Press(Origin());
+    Move(Origin(0, -200));  // three times as large: refused
+    for (int i = 1; i <= 30; ++i)
+        Move(Origin(0, -200 - 10 * i));  // a tenth larger each time, until the edge of the range
+    Release(Origin());
+    UseTool(form->ToolButton21);
+    Drag(Origin(), Origin(17, -9));
+    UseTool(form->ToolButton1);
+    form->SelectAll1Click(nullptr);
+    Drag(AtVertex(1), AtVertex(1) + QPoint(300, -300));
+
+    QTemporaryDir dir;
+    const QByteArray saved = SaveTo(*form, dir.filePath(QStringLiteral("grown.b")));
+    auto reopened = MakeForm();
+    reopened->OpenDialog1.FileName = dir.filePath(QStringLiteral("grown.b"));
+    reopened->LoadFile(nullptr);
+    ASSERT_EQ(reopened->FVertexCount, 4);
+    ASSERT_EQ(reopened->FFaceCount, 1);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const float before[] = {form->FVertexX[i], form->FVertexY[i], form->FVertexZ[i]};
+        const float after[] = {reopened->FVertexX[i], reopened->FVertexY[i], reopened->FVertexZ[i]};
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(after[c], before[c], 1e-6 * std::max(1.0f, std::fabs(before[c])));
+    }
+    EXPECT_EQ(SaveTo(*reopened, dir.filePath(QStringLiteral("again.b"))), saved);
 }
 
 using PointerShape = PointerTest;

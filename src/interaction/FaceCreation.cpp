@@ -1,6 +1,7 @@
 // Face creation: corners by left presses, a triangle or an undo of a corner by right presses.
 #include "interaction/FaceCreation.h"
 
+#include "interaction/CoordinateRange.h"
 #include "platform/Dialogs.h"
 #include "platform/TPaintBox.h"
 #include "platform/Truncate.h"
@@ -126,9 +127,10 @@ void AddCorner(TForm1& form, std::int32_t X, std::int32_t Y)
         // A point without an image (perspective division by zero) creates no vertex.
         if (!form.Unproject(float(X - form.FOriginX), float(Y - form.FOriginY), depth))
             return;
-        newX = form.FProjX;
-        newY = form.FProjY;
-        newZ = form.FProjZ;
+        // Placed at a reused vertex's depth the point may lie beyond the coordinate range.
+        newX = ClampToCoordinateRange(form.FProjX);
+        newY = ClampToCoordinateRange(form.FProjY);
+        newZ = ClampToCoordinateRange(form.FProjZ);
     } else if (!form.Project(form.FVertexX[v], form.FVertexY[v], form.FVertexZ[v])) {
         return;  // cannot happen for a picked vertex; kept so a corner never lies off screen
     }

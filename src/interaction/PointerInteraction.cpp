@@ -2,6 +2,7 @@
 // rotates and zooms.
 #include "app/TClientArea.h"
 #include "app/TForm1.h"
+#include "interaction/CoordinateRange.h"
 #include "interaction/FaceCreation.h"
 
 #include <QAction>
@@ -146,8 +147,9 @@ void ChoosePointerShape(TForm1& form, std::int32_t X, std::int32_t Y)
         area->setCursor(shape);
 }
 
-// Every selected vertex follows the pointer in the screen plane through its own depth. A vertex
-// without an image (perspective division by zero) stays where it is.
+// Every selected vertex follows the pointer in the screen plane through its own depth, and stops
+// at the edge of the coordinate range. A vertex without an image (perspective division by zero)
+// stays where it is.
 void MoveStep(TForm1& form, std::int32_t X, std::int32_t Y)
 {
     for (std::int32_t i = 0; i < form.FVertexCount; ++i) {
@@ -159,9 +161,9 @@ void MoveStep(TForm1& form, std::int32_t X, std::int32_t Y)
         const float sy = static_cast<float>(double(Y) + form.FProjY - form.FLastY);
         if (!form.Unproject(sx, sy, form.FProjZ))
             continue;
-        form.FVertexX[i] = form.FProjX;
-        form.FVertexY[i] = form.FProjY;
-        form.FVertexZ[i] = form.FProjZ;
+        form.FVertexX[i] = ClampToCoordinateRange(form.FProjX);
+        form.FVertexY[i] = ClampToCoordinateRange(form.FProjY);
+        form.FVertexZ[i] = ClampToCoordinateRange(form.FProjZ);
     }
     form.Redraw();
 }
@@ -183,8 +185,8 @@ void WorldZoomStep(TForm1& form, std::int32_t Y)
     form.Redraw();
 }
 
-// The model is scaled about the origin. A step that would carry a coordinate beyond the float
-// range is not taken at all, so the model keeps its shape and stays finite.
+// The model is scaled about the origin. A step that would carry any coordinate out of the
+// coordinate range is not taken at all, so the model keeps its shape and saves as it is.
 void ResizeStep(TForm1& form, std::int32_t Y)
 {
     float f = static_cast<float>(1.0 + double(std::int64_t(form.FLastY) - Y) * ResizeRate);
@@ -192,11 +194,11 @@ void ResizeStep(TForm1& form, std::int32_t Y)
         f = static_cast<float>(MinResizeFactor);
     const std::int32_t n = form.FVertexCount;
     auto scaled = [f](float c) { return static_cast<float>(double(c) * f); };
-    bool finite = true;
-    for (std::int32_t i = 0; i < n && finite; ++i)
-        finite = std::isfinite(scaled(form.FVertexX[i])) && std::isfinite(scaled(form.FVertexY[i])) &&
-                 std::isfinite(scaled(form.FVertexZ[i]));
-    for (std::int32_t i = 0; i < n && finite; ++i) {
+    bool inRange = true;
+    for (std::int32_t i = 0; i < n && inRange; ++i)
+        inRange = InCoordinateRange(scaled(form.FVertexX[i])) && InCoordinateRange(scaled(form.FVertexY[i])) &&
+                  InCoordinateRange(scaled(form.FVertexZ[i]));
+    for (std::int32_t i = 0; i < n && inRange; ++i) {
         form.FVertexX[i] = scaled(form.FVertexX[i]);
         form.FVertexY[i] = scaled(form.FVertexY[i]);
         form.FVertexZ[i] = scaled(form.FVertexZ[i]);
@@ -209,6 +211,8 @@ struct Rotated {
 };
 
 bool IsFinite(const Rotated& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool InRange(const Rotated& v) { return InCoordinateRange(v.x) && InCoordinateRange(v.y) && InCoordinateRange(v.z); }
 
 Rotated Times(const float* m, float x, float y, float z)
 {
@@ -225,7 +229,7 @@ Rotated TransposeTimes(const float* m, float x, float y, float z)
 }
 
 // The model turns in view space about the origin: v := Rᵀ · D · R · v. As for the resize, a step
-// that would leave the float range for any vertex is not taken.
+// that would take any coordinate out of the coordinate range is not taken.
 void RotateStep(TForm1& form, std::int32_t X, std::int32_t Y)
 {
     const float dYaw = static_cast<float>(double(std::int64_t(X) - form.FLastX) * TurnPerPixel);
@@ -238,14 +242,14 @@ void RotateStep(TForm1& form, std::int32_t X, std::int32_t Y)
 
     static Rotated result[MaxVertices + 1];
     const std::int32_t n = form.FVertexCount;
-    bool finite = true;
-    for (std::int32_t i = 0; i < n && finite; ++i) {
+    bool inRange = true;
+    for (std::int32_t i = 0; i < n && inRange; ++i) {
         const Rotated a = Times(R, form.FVertexX[i], form.FVertexY[i], form.FVertexZ[i]);
         const Rotated b = Times(D, a.x, a.y, a.z);
         result[i] = TransposeTimes(R, b.x, b.y, b.z);
-        finite = IsFinite(a) && IsFinite(b) && IsFinite(result[i]);
+        inRange = IsFinite(a) && IsFinite(b) && InRange(result[i]);
     }
-    for (std::int32_t i = 0; i < n && finite; ++i) {
+    for (std::int32_t i = 0; i < n && inRange; ++i) {
         form.FVertexX[i] = result[i].x;
         form.FVertexY[i] = result[i].y;
         form.FVertexZ[i] = result[i].z;
