@@ -169,6 +169,11 @@ TEST_F(CreateTool, ClicksOutsideTheSquareAroundTheOriginBeepAndKeepTheCorners)
         int dx, dy;
         bool accepted;
     };
+    // A window large enough for every click to land on the drawing area.
+    form->resize(1000, 1000);
+    form->show();
+    ASSERT_GE(form->PaintBox1->height(), 2 * 400);
+    ASSERT_GE(form->PaintBox1->width(), 2 * 400);
     const Case cases[] = {
         {1.0f, 199, 0, true},   {1.0f, 200, 0, false}, {1.0f, -199, 199, true}, {1.0f, 0, -200, false},
         {0.5f, 99, -99, true},  {0.5f, 100, 0, false}, {2.0f, 398, 0, true},    {2.0f, 0, 399, false},

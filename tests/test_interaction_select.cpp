@@ -314,6 +314,7 @@ TEST_F(SelectTool, AMergeMissThatRenumbersKeepsMovingTheSameVertices)
 
 TEST_F(SelectTool, AMovedVertexStopsAtTheEdgeOfTheCoordinateRange)
 {
+    form->FScale = 0.125f;  // an eighth: the vertex is on screen, a pixel is 8 units
     form->FVertexX[1] = 1000;
     form->FVertexY[1] = -1010;
     form->Redraw();
@@ -323,7 +324,7 @@ TEST_F(SelectTool, AMovedVertexStopsAtTheEdgeOfTheCoordinateRange)
     EXPECT_EQ(form->FVertexX[1], 1024.0f);
     EXPECT_EQ(form->FVertexY[1], -1024.0f);
     Move(grab + QPoint(40, 0));  // back by 10 and down by 30 from where it stopped
-    EXPECT_EQ(form->FVertexX[1], 1014.0f);
-    EXPECT_EQ(form->FVertexY[1], -994.0f);
+    EXPECT_EQ(form->FVertexX[1], 944.0f);
+    EXPECT_EQ(form->FVertexY[1], -784.0f);
     Release(grab);
 }

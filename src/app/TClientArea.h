@@ -1,6 +1,6 @@
 // The window's client area: the panel with the tool bar on top and the drawing area below.
-// It receives the window's mouse events and hands them to TForm1's handlers, so presses over
-// the drawing area are handled by the form, in client-area coordinates.
+// It receives the window's mouse events and hands those that belong to the drawing area to
+// TForm1's handlers, in client-area coordinates.
 #pragma once
 
 #include <QPoint>
@@ -13,7 +13,7 @@ class TClientArea : public QWidget {
 public:
     TClientArea(TForm1* form, QWidget* parent);
 
-    // Where the pointer was at the last mouse event, in client-area pixels.
+    // Where the pointer was at the last mouse event handed on, in client-area pixels.
     QPoint LastPointerPosition() const { return lastPointer_; }
 
 protected:
@@ -23,6 +23,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    bool OverDrawingArea(const QMouseEvent* event) const;
+    // A drag or orbit begun on the drawing area: one of the buttons pressed there is still held.
+    bool DrawingAreaDragHeld(const QMouseEvent* event);
+
     TForm1* form_;
     QPoint lastPointer_;
+    Qt::MouseButtons drawingAreaButtons_;  // pressed over the drawing area and not yet released
 };
