@@ -1,5 +1,6 @@
 // Random mouse input in any order, over random tools, views and models, with commands in
-// between: after every event the model is still well formed and finite.
+// between: after every event the model is still well formed, finite and within the listing's
+// coordinate range.
 #include "test_interaction_harness.h"
 
 #include <QMenu>
@@ -23,23 +24,42 @@ protected:
         form->NewModel();
         const bool full = Chance(0.05);
         const int vertices = full ? Uniform(990, MaxVertices) : Uniform(0, 40);
-        const float spread = Chance(0.1) ? 1e6f : 200.0f;
-        for (int i = 0; i < vertices; ++i)
-            AddVertex(*form, Real(-spread, spread), Real(-spread, spread), Real(-spread, spread));
+        // Now and then a model out to the edge of the range, with corners right on it.
+        const bool edge = Chance(0.15);
+        const float spread = edge ? 1024.0f : 200.0f;
+        auto coordinate = [&] { return edge && Chance(0.2) ? (Chance(0.5) ? -1024.0f : 1024.0f) : Real(-spread, spread); };
+        for (int i = 0; i < vertices; ++i) {
+            const float x = coordinate(), y = coordinate(), z = coordinate();
+            AddVertex(*form, x, y, z);
+        }
         const int faces = vertices < 3 ? 0 : (full ? Uniform(990, MaxFaces) : Uniform(0, 30));
         for (int f = 0; f < faces; ++f) {
             const int a = Uniform(0, vertices - 1), b = Uniform(0, vertices - 1), c = Uniform(0, vertices - 1);
             AddFace(*form, a, b, c, Chance(0.3) ? c : Uniform(0, vertices - 1));
         }
         form->NormalizeFaces();
-        if (form->FVertexCount < MaxVertices && Chance(0.3))
-            AddVertex(*form, 0, 0, -1600);  // no image in perspective at zoom 1
+        // A vertex with no image in perspective at zoom 1. It lies outside the range, so while it
+        // is there the range is not checked.
+        eyePlaneVertex = form->FVertexCount < MaxVertices && Chance(0.15);
+        if (eyePlaneVertex)
+            AddVertex(*form, 0, 0, -1600);
         // Mostly modest zooms: a huge zoom fills the whole view with faces and only costs time.
         form->FScale = Chance(0.5) ? 1.0f : (Chance(0.8) ? Real(0.1f, 2.0f) : Real(2.0f, 40.0f));
         form->FParallel = Chance(0.5);
         form->FPitch = Chance(0.5) ? 0.0f : Real(0, FullTurn);
         form->FYaw = Chance(0.5) ? 0.0f : Real(0, FullTurn);
         form->Redraw();
+    }
+
+    bool eyePlaneVertex = false;
+
+    bool ModelInRange() const
+    {
+        for (int i = 0; i < form->FVertexCount; ++i)
+            for (float c : {form->FVertexX[i], form->FVertexY[i], form->FVertexZ[i]})
+                if (!(c >= -1024.0f && c <= 1024.0f))
+                    return false;
+        return true;
     }
 
     QPoint RandomPoint()
@@ -136,6 +156,8 @@ protected:
     {
         ASSERT_TRUE(ModelIsConsistent(*form)) << "event " << event;
         ASSERT_TRUE(ModelIsFinite()) << "event " << event;
+        if (!eyePlaneVertex)
+            ASSERT_TRUE(ModelInRange()) << "event " << event;
         ASSERT_EQ(form->FBuildingFace, CornerCount > 0) << "event " << event;
         ASSERT_GE(CornerCount, 0);
         ASSERT_LE(CornerCount, 3);
