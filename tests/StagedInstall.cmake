@@ -53,3 +53,13 @@ foreach(key "Exec=quelmora %f" "Icon=quelmora" "MimeType=text/x-quelmora-listing
     message(FATAL_ERROR "the desktop entry lacks ${key}")
   endif()
 endforeach()
+
+# The AppStream metadata names the desktop entry that arrives beside it.
+find_program(appstreamcli appstreamcli)
+if(appstreamcli)
+  execute_process(COMMAND ${appstreamcli} validate-tree --no-net "${STAGE_DIR}"
+    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "appstreamcli validate-tree failed:\n${out}")
+  endif()
+endif()
