@@ -9,6 +9,8 @@ if(NOT result EQUAL 0 OR help STREQUAL "")
   message(FATAL_ERROR "qmr --help failed: ${result}")
 endif()
 
+# The page calls the program "qmr", whatever path the help text shows it run from.
+string(REPLACE "${QMR}" "qmr" help "${help}")
 # The help text as roff: backslashes and minus signs escaped, and no line may start a request.
 string(REPLACE "\\" "\\e" help "${help}")
 string(REPLACE "-" "\\-" help "${help}")
