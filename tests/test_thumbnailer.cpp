@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -30,20 +31,25 @@ struct ThumbnailRun {
 };
 
 // Splits Exec into words and fills in the codes word by word, as file managers do, so paths
-// with spaces stay one argument. "qmr" is found where the build put it.
+// with spaces stay one argument. The command path leads to the qmr the build made.
 ThumbnailRun RunThumbnailer(const QString& in, const QString& out, int size)
 {
     QStringList words = EntryValue(QStringLiteral("Exec")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    EXPECT_EQ(words.value(0), QStringLiteral("qmr"));
-    const QString program = QStringLiteral(QMR_EXECUTABLE);
-    words.removeFirst();
     for (QString& word : words) {
         word.replace(QStringLiteral("%i"), in);
         word.replace(QStringLiteral("%o"), out);
         word.replace(QStringLiteral("%s"), QString::number(size));
     }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), QFileInfo(QStringLiteral(QMR_EXECUTABLE)).absolutePath() +
+                                                   QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+    // A desktop session's platform must not reach a thumbnailer, which has no display.
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     QProcess process;
-    process.start(program, words);
+    process.setProcessEnvironment(environment);
+    process.start(words.takeFirst(), words);
     ThumbnailRun run;
     if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
         run.status = process.exitCode();
