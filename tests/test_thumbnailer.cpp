@@ -43,7 +43,7 @@ ThumbnailRun RunThumbnailer(const QString& in, const QString& out, int size)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PATH"), QFileInfo(QStringLiteral(QMR_EXECUTABLE)).absolutePath() +
                                                    QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
-    // A desktop session's platform must not reach a thumbnailer, which has no display.
+    // The platform the user's desktop names must not reach a thumbnailer, which has no display.
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
