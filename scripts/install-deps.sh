@@ -3,7 +3,9 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
-          fonts-ipafont-gothic "$@")
+          fonts-ipafont-gothic
+          # the package, and the tests' checkers and BASIC interpreter
+          dpkg-dev file lintian appstream desktop-file-utils man-db bwbasic "$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -21,7 +21,14 @@ set(expected
   usr/lib/quelmora/help/index.html
   usr/share/applications/quelmora.desktop
   usr/share/mime/packages/quelmora-listing.xml
-  usr/share/icons/hicolor/256x256/apps/quelmora.png)
+  usr/share/icons/hicolor/256x256/apps/quelmora.png
+  usr/share/thumbnailers/quelmora.thumbnailer
+  usr/share/metainfo/org.example.quelmora.metainfo.xml
+  usr/share/man/man1/quelmora.1.gz
+  usr/share/man/man1/qmr.1.gz
+  usr/share/doc/quelmora/copyright
+  usr/share/doc/quelmora/changelog.gz
+  usr/share/doc/quelmora/examples/readlisting.bas)
 foreach(path IN LISTS expected)
   if(NOT EXISTS "${STAGE_DIR}/${path}")
     message(FATAL_ERROR "missing from the install: ${path}")
@@ -46,3 +53,13 @@ foreach(key "Exec=quelmora %f" "Icon=quelmora" "MimeType=text/x-quelmora-listing
     message(FATAL_ERROR "the desktop entry lacks ${key}")
   endif()
 endforeach()
+
+# The AppStream metadata names the desktop entry that arrives beside it.
+find_program(appstreamcli appstreamcli)
+if(appstreamcli)
+  execute_process(COMMAND ${appstreamcli} validate-tree --no-net "${STAGE_DIR}"
+    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "appstreamcli validate-tree failed:\n${out}")
+  endif()
+endif()

@@ -5,6 +5,7 @@
 #include "listing/ListingFile.h"
 #include "listing/ObjFile.h"
 #include "listing/Read.h"
+#include "view/FitView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,7 +39,7 @@ const char* const UsageText =
     "       qmr scan IN [--count N]\n"
     "       qmr render IN OUT.png [--width W] [--height H] [--view front|side|top]\n"
     "                  [--pitch RAD] [--yaw RAD] [--perspective] [--zoom Z] [--frame HALF]\n"
-    "                  [--select-all]\n"
+    "                  [--select-all] [--fit]\n"
     "       qmr --help\n"
     "\n"
     "  convert  load IN as Open does and save it to OUT as Save does; --numbered writes the\n"
@@ -54,7 +55,8 @@ const char* const UsageText =
     "  scan     print the first N values (default 64) the listing scanner reads from IN:\n"
     "           the value, then \"error\" and \"group\" when those flags are set\n"
     "  render   draw IN as the editor's view does (default 602 x 346, front view, parallel\n"
-    "           projection, zoom 1, frame half edge 160) and write an RGB PNG\n"
+    "           projection, zoom 1, frame half edge 160) and write an RGB PNG; --fit sizes the\n"
+    "           frame to the model and zooms to fill the picture with both\n"
     "\n"
     "Message boxes are printed to stderr as \"CAPTION: TEXT\".\n"
     "Exit status: 0 done, 1 a load or save failed, 2 usage error.\n";
@@ -281,7 +283,7 @@ int Render(int argc, char** argv)
 {
     const Arguments args =
         Parse(argc, argv, 2, {"--width", "--height", "--view", "--pitch", "--yaw", "--zoom", "--frame"},
-              {"--perspective", "--select-all"}, 2);
+              {"--perspective", "--select-all", "--fit"}, 2);
     const int width = IntegerOption(args, "--width", 602, 1, 8192);
     const int height = IntegerOption(args, "--height", 346, 1, 8192);
     const std::string view = args.Value("--view").value_or("front");
@@ -317,6 +319,8 @@ int Render(int argc, char** argv)
         form.FFrameHalf = *frame;
     if (args.Has("--select-all"))
         form.SelectAll1Click(form.SelectAll1);
+    if (args.Has("--fit"))
+        FitViewToModel(form);
     form.Redraw();
     const QImage image = form.PaintBox1->Screen().convertToFormat(QImage::Format_RGB888);
     if (!image.save(args.positional[1], "PNG")) {
