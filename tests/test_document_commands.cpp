@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ResetFaceCreation();
         form = MakeForm();
-        form->StartDocument(QString());
+        form->StartDocument({});
     }
 
     void TearDown() override
@@ -158,7 +158,7 @@ TEST_F(DocumentTest, NewAfterEditsFollowsTheAnswer)
     };
     for (const Row row : {Row{IDNO, true}, Row{IDCANCEL, false}}) {
         SCOPED_TRACE(row.answer);
-        form->StartDocument(QString());
+        form->StartDocument({});
         Edit();
         prompts.AnswerMessage(row.answer);
         form->FileNew->trigger();
@@ -170,7 +170,7 @@ TEST_F(DocumentTest, NewAfterEditsFollowsTheAnswer)
 TEST_F(DocumentTest, YesSavesToTheNamedFileThenGoesOn)
 {
     const QString path = Write(QStringLiteral("tri.b"), TaggedTriangle);
-    form->StartDocument(path);
+    form->StartDocument(QFile::encodeName(path));
     Edit();
     prompts.AnswerMessage(IDYES);
     form->FileNew->trigger();
@@ -196,9 +196,9 @@ TEST_F(DocumentTest, YesOnUntitledAsksForANameAndStopsWhenCancelled)
 TEST_F(DocumentTest, YesStopsTheCommandWhenTheSaveFails)
 {
     const QString path = Write(QStringLiteral("tri.b"), TaggedTriangle);
-    form->StartDocument(path);
+    form->StartDocument(QFile::encodeName(path));
     Edit();
-    form->SaveDialog1.FileName = Path(QStringLiteral("missing-folder/tri.b"));
+    form->SaveDialog1.FileName = QFile::encodeName(Path(QStringLiteral("missing-folder/tri.b")));
     prompts.AnswerMessage(IDYES);
     form->FileNew->trigger();
     ASSERT_EQ(prompts.messages.size(), 2u);
@@ -229,14 +229,14 @@ TEST_P(OpenRowTest, SetsTheDocumentStateOfItsRow)
     case Kind::Untagged: path = Write(QStringLiteral("quad.bas"), UntaggedQuad); break;
     case Kind::Unreadable: path = Path(QStringLiteral("a-folder.b")); QDir().mkpath(path); break;
     }
-    form->SaveDialog1.FileName = QStringLiteral("earlier");  // shows whether the row sets it
+    form->SaveDialog1.FileName = "earlier";  // shows whether the row sets it
     switch (row.source) {
     case Source::OpenCommand:
         prompts.AnswerOpen(path);
         form->FileOpen->trigger();
         break;
-    case Source::Drop: form->WMDropFiles({path}); break;
-    case Source::CommandLine: form = MakeForm(); form->StartDocument(path); break;
+    case Source::Drop: form->WMDropFiles({QFile::encodeName(path)}); break;
+    case Source::CommandLine: form = MakeForm(); form->StartDocument(QFile::encodeName(path)); break;
     }
 
     if (row.kind == Kind::Unreadable) {
@@ -292,7 +292,7 @@ TEST_F(DocumentTest, OpenAsksBeforeTheDialogAndCancelStopsIt)
 TEST_F(DocumentTest, AppendAsksFirstThenKeepsTheDocument)
 {
     const QString mine = Write(QStringLiteral("mine.b"), TaggedTriangle);
-    form->StartDocument(mine);
+    form->StartDocument(QFile::encodeName(mine));
     form->SaveUndo();
     form->FVertexX[0] = 5.0f;
     const QString other = Write(QStringLiteral("quad.bas"), UntaggedQuad);
@@ -373,7 +373,7 @@ TEST_F(DocumentTest, SaveButtonIsDisabledBySavingAndEnabledByAClickOnTheView)
 TEST_F(DocumentTest, SaveAsThatCannotWriteKeepsTheDocument)
 {
     const QString path = Write(QStringLiteral("tri.b"), TaggedTriangle);
-    form->StartDocument(path);
+    form->StartDocument(QFile::encodeName(path));
     Edit();
     const QString folder = Path(QStringLiteral("a-folder"));
     QDir().mkpath(folder);
@@ -391,7 +391,7 @@ TEST_F(DocumentTest, SaveAsThatCannotWriteKeepsTheDocument)
     EXPECT_EQ(Contents(path), TaggedTriangle);
 
     // Untitled, the next Save asks again.
-    form->StartDocument(QString());
+    form->StartDocument({});
     Edit();
     prompts.AnswerSave(folder);
     form->FileSave->trigger();
@@ -428,7 +428,7 @@ TEST_F(DocumentTest, ChosenFlavourIsKeptForTheRun)
     EXPECT_EQ(prompts.saveDialogs[1].fileName, QStringLiteral("quelsrc"));
 
     const QString dropped = Write(QStringLiteral("tri.b"), TaggedTriangle);
-    form->WMDropFiles({dropped});
+    form->WMDropFiles({QFile::encodeName(dropped)});
     form->FileSave->trigger();
     EXPECT_TRUE(Contents(dropped).contains("10000 REM")) << Contents(dropped).constData();
 }
@@ -440,7 +440,7 @@ TEST_F(DocumentTest, StartUpFileIsSavedBackWithoutADialogInThePlainFlavour)
                                    "10003 DATA 10,0,0\r\n10004 DATA 0,10,0\r\n20000 REM ----------\r\n"
                                    "20001 DATA 1\r\n20002 DATA ,(0,1,2)\r\n");
     form = MakeForm();
-    form->StartDocument(numbered);
+    form->StartDocument(QFile::encodeName(numbered));
     EXPECT_EQ(Caption(), QStringLiteral("given.d - Quelmora"));
     form->FileSave->trigger();
     EXPECT_TRUE(prompts.saveDialogs.empty());
@@ -452,7 +452,7 @@ TEST_F(DocumentTest, StartUpFileIsSavedBackWithoutADialogInThePlainFlavour)
 TEST_F(DocumentTest, ExitAsksEvenAfterASaveAndNoLeavesTheFile)
 {
     const QString path = Write(QStringLiteral("tri.b"), TaggedTriangle);
-    form->StartDocument(path);
+    form->StartDocument(QFile::encodeName(path));
     form->show();
     Edit();
     form->FileSave->trigger();
@@ -547,7 +547,7 @@ TEST_F(DocumentTest, DropWhileBuildingAFaceAbandonsTheFace)
     ASSERT_FALSE(form->FileMenu->menuAction()->isEnabled());
 
     prompts.AnswerMessage(IDNO);
-    form->WMDropFiles({Write(QStringLiteral("tri.b"), TaggedTriangle)});
+    form->WMDropFiles({QFile::encodeName(Write(QStringLiteral("tri.b"), TaggedTriangle))});
     EXPECT_FALSE(form->FBuildingFace);
     EXPECT_EQ(CornerCount, 0);
     EXPECT_EQ(NewVertexCount, 0);

@@ -192,7 +192,7 @@ TEST_F(QmrTool, RenderDrawsWhatTheEditorsWindowDraws)
 
     // The same steps in this process.
     auto form = MakeForm();
-    form->OpenDialog1.FileName = Example("house.b");
+    form->OpenDialog1.FileName = QFile::encodeName(Example("house.b"));
     form->LoadFile(nullptr);
     form->PaintBox1->resize(320, 240);
     form->ToolButton7Click(form->ToolButton7);

@@ -93,7 +93,7 @@ struct UsageError {
 
 // The command line after the command word: positional arguments and --options.
 struct Arguments {
-    std::vector<QString> positional;
+    std::vector<TFileName> positional;
     std::map<std::string, std::string> values;  // options that take a value
     std::vector<std::string> flags;             // options without one
 
@@ -125,7 +125,7 @@ Arguments Parse(int argc, char** argv, int first, const std::vector<std::string>
                 throw UsageError{"unknown option " + word};
             }
         } else {
-            args.positional.push_back(QString::fromLocal8Bit(argv[i]));
+            args.positional.push_back(TFileName(argv[i]));
         }
     }
     if (args.positional.size() != positionalCount)
@@ -169,14 +169,14 @@ public:
     ~Session() { SetPromptSeam(nullptr); }
 
     // Open (or Append, with append) as the editor does; false after a load error.
-    bool Load(const QString& path, bool append = false)
+    bool Load(const TFileName& path, bool append = false)
     {
         form.OpenDialog1.FileName = path;
         form.LoadFile(append ? form.ToolButton17 : nullptr);
         return !prompts_.failed;
     }
     // Save as the editor does once the document has a name; false after a save error.
-    bool Save(const QString& path, bool numbered)
+    bool Save(const TFileName& path, bool numbered)
     {
         form.SaveDialog1.FileName = path;
         form.SaveDialog1.FilterIndex = numbered ? 2 : 1;
@@ -191,15 +191,15 @@ private:
     BatchPrompts prompts_;
 };
 
-bool IsObj(const QString& path) { return path.endsWith(QStringLiteral(".obj"), Qt::CaseInsensitive); }
+bool IsObj(const TFileName& path) { return path.toLower().endsWith(".obj"); }
 
 void PrintError(const QString& error) { std::fprintf(stderr, "%s\n", error.toUtf8().constData()); }
 
 int Convert(int argc, char** argv)
 {
     const Arguments args = Parse(argc, argv, 2, {}, {"--numbered"}, 2);
-    const QString& in = args.positional[0];
-    const QString& out = args.positional[1];
+    const TFileName& in = args.positional[0];
+    const TFileName& out = args.positional[1];
     if (IsObj(out) && args.Has("--numbered"))
         throw UsageError{"--numbered is for listings, not OBJ files"};
     Session session;
@@ -319,7 +319,7 @@ int Render(int argc, char** argv)
         form.SelectAll1Click(form.SelectAll1);
     form.Redraw();
     const QImage image = form.PaintBox1->Screen().convertToFormat(QImage::Format_RGB888);
-    if (!image.save(args.positional[1], "PNG")) {
+    if (!image.save(QFile::decodeName(args.positional[1]), "PNG")) {
         std::fprintf(stderr, "SAVE ERROR: %s\n", QStringLiteral("書き込み失敗").toUtf8().constData());
         return ExitFailed;
     }
