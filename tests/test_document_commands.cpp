@@ -6,6 +6,7 @@
 #include "app/TClientArea.h"
 #include "app/TForm1.h"
 #include "interaction/FaceCreation.h"
+#include "listing/ListingFile.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,10 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QUrl>
+#include <QWindow>
+
+#include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -558,3 +563,124 @@ TEST_F(DocumentTest, DropWhileBuildingAFaceAbandonsTheFace)
 }
 
 }  // namespace
+
+// ------------------------------------------------------------------ names as bytes
+
+namespace {
+
+class FileNameTest : public DocumentTest {
+protected:
+    // A file under a name given as raw bytes, inside the test folder.
+    TFileName WriteBytesNamed(const QByteArray& name, const QByteArray& bytes) const
+    {
+        const TFileName path = QFile::encodeName(dir.path()) + '/' + name;
+        FILE* file = fopen(path.constData(), "wb");
+        EXPECT_NE(file, nullptr);
+        if (file) {
+            fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), file);
+            fclose(file);
+        }
+        return path;
+    }
+    // The caption as the window system receives it, after Qt's own treatment of "[*]".
+    QString ShownCaption() const
+    {
+        form->winId();
+        return form->windowHandle()->title();
+    }
+};
+
+const QByteArray ShiftJisName = "\x83\x82\x83\x66\x83\x8b.b";  // "モデル.b"
+
+}  // namespace
+
+// A Shift_JIS name from an old archive opens from the command line and by a drop, is captioned
+// decoded, and Save writes back to exactly those bytes.
+TEST_F(FileNameTest, NamesThatAreNoUtf8OpenAndSaveByTheirBytes)
+{
+    const TFileName path = WriteBytesNamed(ShiftJisName, TaggedTriangle);
+    form->StartDocument(path);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(Caption(), QStringLiteral("モデル.b - Quelmora"));
+    EXPECT_EQ(form->SaveDialog1.FileName, path);
+    Edit();
+    form->FileSave->trigger();
+    EXPECT_TRUE(prompts.messages.empty());
+    QByteArray saved;
+    ASSERT_TRUE(ReadListingFile(path, saved));
+    EXPECT_EQ(saved, form->BuildListing(false));
+
+    // The same file dropped: the URL carries the bytes percent-encoded.
+    form->StartDocument({});
+    QUrl url;
+    url.setScheme(QStringLiteral("file"));
+    url.setPath(QString::fromLatin1(path.toPercentEncoding("/")), QUrl::TolerantMode);
+    Drop({url});
+    EXPECT_EQ(form->OpenDialog1.FileName, path);
+    EXPECT_EQ(form->FVertexCount, 3);  // the vertex no face used is gone
+    EXPECT_EQ(Caption(), QStringLiteral("モデル.b - Quelmora"));
+}
+
+TEST_F(FileNameTest, CaptionsShowNamesAsTheyAre)
+{
+    const TFileName path = WriteBytesNamed("a[*]b.b", TaggedTriangle);
+    form->StartDocument(path);
+    EXPECT_EQ(ShownCaption(), QStringLiteral("a[*]b.b - Quelmora"));
+
+    prompts.AnswerSave(QFile::decodeName(QFile::encodeName(dir.path()) + "/[*][*]x.d"));
+    form->FileSaveAs->trigger();
+    EXPECT_EQ(ShownCaption(), QStringLiteral("[*][*]x.d - Quelmora"));
+}
+
+// A relative name is taken against the folder the program started in, so Save As proposes that
+// folder and Save writes there even after the current folder changed.
+TEST_F(FileNameTest, CommandLineNamesAreMadeAbsolute)
+{
+    WriteBytesNamed("tri.b", TaggedTriangle);
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    form->StartDocument("tri.b");
+    QDir::setCurrent(started);
+    const TFileName absolute = QFile::encodeName(dir.path()) + "/tri.b";
+    EXPECT_EQ(form->OpenDialog1.FileName, absolute);
+    EXPECT_EQ(form->SaveDialog1.FileName, absolute);
+    Edit();
+    form->FileSave->trigger();
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(Contents(QFile::decodeName(absolute)), form->BuildListing(false));
+}
+
+// The 255-character buffer was the original platform's; longer dropped paths open too.
+TEST_F(FileNameTest, LongDroppedPathsOpen)
+{
+    QByteArray folder = QFile::encodeName(dir.path());
+    for (int i = 0; i < 3; ++i) {
+        folder += '/' + QByteArray(120, char('a' + i));
+        ASSERT_EQ(mkdir(folder.constData(), 0777), 0);
+    }
+    const TFileName path = folder + "/tri.b";
+    ASSERT_GT(path.size(), 300);
+    WriteBytesNamed(path.mid(QFile::encodeName(dir.path()).size() + 1), TaggedTriangle);
+    Drop({QUrl::fromLocalFile(QFile::decodeName(path))});
+    EXPECT_EQ(form->OpenDialog1.FileName, path);
+    EXPECT_EQ(form->FVertexCount, 3);
+}
+
+// A face being built survives a drop whose save prompt is cancelled.
+TEST_F(DocumentTest, DropCancelledAtThePromptKeepsTheFaceInProgress)
+{
+    form->show();
+    form->Redraw();
+    Edit();
+    form->ToolButton2->setChecked(true);
+    FaceCreationPress(*form, TMouseButton::mbLeft, form->FOriginX, form->FOriginY);
+    ASSERT_TRUE(form->FBuildingFace);
+    const int corners = CornerCount;
+
+    form->WMDropFiles({QFile::encodeName(Write(QStringLiteral("tri.b"), TaggedTriangle))});  // Cancel
+    EXPECT_EQ(SavePrompts(), 1);
+    EXPECT_TRUE(form->FBuildingFace);
+    EXPECT_EQ(CornerCount, corners);
+    EXPECT_FALSE(form->FileMenu->menuAction()->isEnabled());
+    EXPECT_EQ(form->FVertexCount, 1);
+}
