@@ -45,6 +45,16 @@ void KeepQtSettingsAway()
             QSettings::setPath(format, scope, nowhere);
 }
 
+// The index of the filter the dialog reports; with the pattern lists hidden, Qt may report the
+// label alone.
+int ChosenFilter(const QStringList& filters, const QString& selected)
+{
+    for (int i = 0; i < filters.size(); ++i)
+        if (filters[i] == selected || filters[i].startsWith(selected + QStringLiteral(" (")))
+            return i;
+    return -1;
+}
+
 void ProposeFileName(QFileDialog& box, const TFileName& name)
 {
     if (name.isEmpty())
@@ -67,12 +77,15 @@ bool RunFileDialog(TFileDialog& dialog, QWidget* owner, bool saving)
     box.setNameFilters(filters);
     if (dialog.FilterIndex >= 1 && dialog.FilterIndex <= filters.size())
         box.selectNameFilter(filters[dialog.FilterIndex - 1]);
-    box.setDefaultSuffix(dialog.DefaultExt);
+    // Qt adds the default extension to every name without a dot, also to one picked from the
+    // list; in the open dialog a file without a dot could then never be opened.
+    if (saving)
+        box.setDefaultSuffix(dialog.DefaultExt);
     ProposeFileName(box, dialog.FileName);
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
         return false;
     dialog.FileName = FileNameFromQt(box.selectedFiles().constFirst());
-    const int chosen = filters.indexOf(box.selectedNameFilter());
+    const int chosen = ChosenFilter(filters, box.selectedNameFilter());
     if (chosen >= 0)
         dialog.FilterIndex = chosen + 1;
     return true;
