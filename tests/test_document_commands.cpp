@@ -26,6 +26,7 @@
 
 #include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -619,6 +620,7 @@ TEST_F(FileNameTest, NamesThatAreNoUtf8OpenAndSaveByTheirBytes)
     EXPECT_EQ(form->OpenDialog1.FileName, path);
     EXPECT_EQ(form->FVertexCount, 3);  // the vertex no face used is gone
     EXPECT_EQ(Caption(), QStringLiteral("モデル.b - Quelmora"));
+    unlink(path.constData());  // QTemporaryDir cannot name it
 }
 
 TEST_F(FileNameTest, CaptionsShowNamesAsTheyAre)

@@ -93,4 +93,5 @@ TEST_F(FileAccessTest, NamesThatAreNoUtf8AreReadByTheirBytes)
     EXPECT_EQ(bytes, Triangle);
     EXPECT_EQ(DisplayFileName(BaseName(name)), QStringLiteral("モデル.b"));
     EXPECT_EQ(DisplayFileName("ｸﾞﾚﾑ.b"), QStringLiteral("ｸﾞﾚﾑ.b"));  // valid UTF-8 stays UTF-8
+    unlink(name.constData());  // QTemporaryDir cannot name it
 }
