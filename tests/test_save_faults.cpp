@@ -334,3 +334,22 @@ TEST(SaveFaults, FileSizeLimitGivesTheSaveErrorAndKeepsTheFile)
         EXPECT_EQ(Entries(dir), before);
     }
 }
+
+// In a folder with the sticky bit (like /tmp) anyone may add files but not replace another
+// user's: another user's writable file is saved in place, and the temporary file goes again.
+TEST(SaveFaults, AnotherUsersFileInAStickyFolderIsSavedInPlace)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs a second user";
+    QTemporaryDir dir;
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
+    const QString target = dir.filePath(QStringLiteral("model.b"));
+    WriteFile(target, OldListing);
+    ASSERT_EQ(chmod(QFile::encodeName(target).constData(), 0666), 0);  // root's, writable by all
+
+    auto form = EditedModel();
+    EXPECT_EQ(RunUnprivileged([&] { return SaveAndCheckSuccess(*form, target); }), 0);
+    EXPECT_EQ(ReadAll(target), EditedModel()->BuildListing(false));
+    EXPECT_EQ(Status(target).st_uid, 0u);
+    EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("model.b")});
+}

@@ -1,13 +1,18 @@
 // qmr: the editor's listing and drawing code driven from the command line, on a hidden main
 // window, so every result comes from the same code paths as the editor's own commands.
+#include "Arguments.h"
+#include "StandardStreams.h"
+
 #include "app/TForm1.h"
 #include "listing/ListingCheck.h"
 #include "listing/ListingFile.h"
 #include "listing/ObjFile.h"
 #include "listing/Read.h"
+#include "platform/FileAccess.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 
@@ -20,7 +25,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <unistd.h>
 
@@ -56,6 +60,11 @@ const char* const UsageText =
     "  render   draw IN as the editor's view does (default 602 x 346, front view, parallel\n"
     "           projection, zoom 1, frame half edge 160) and write an RGB PNG\n"
     "\n"
+    "  A file given as \"-\" is standard input (IN, BASE, ADD) or standard output (OUT, also\n"
+    "  as /dev/stdout); it is always a listing, or the PNG of render. Standard input is read\n"
+    "  whole, up to 64 MiB. Options may stand anywhere; after \"--\" every word is a file name,\n"
+    "  so \"qmr info -- --x.b\" reads the file \"--x.b\". Names are used byte for byte.\n"
+    "\n"
     "Message boxes are printed to stderr as \"CAPTION: TEXT\".\n"
     "Exit status: 0 done, 1 a load or save failed, 2 usage error.\n";
 
@@ -86,52 +95,6 @@ private:
         std::fprintf(stderr, "%s: %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
     }
 };
-
-struct UsageError {
-    std::string reason;
-};
-
-// The command line after the command word: positional arguments and --options.
-struct Arguments {
-    std::vector<TFileName> positional;
-    std::map<std::string, std::string> values;  // options that take a value
-    std::vector<std::string> flags;             // options without one
-
-    bool Has(const std::string& flag) const
-    {
-        return std::find(flags.begin(), flags.end(), flag) != flags.end();
-    }
-    std::optional<std::string> Value(const std::string& name) const
-    {
-        const auto it = values.find(name);
-        return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
-    }
-};
-
-Arguments Parse(int argc, char** argv, int first, const std::vector<std::string>& valueOptions,
-                const std::vector<std::string>& flagOptions, size_t positionalCount)
-{
-    Arguments args;
-    for (int i = first; i < argc; ++i) {
-        const std::string word = argv[i];
-        if (word.rfind("--", 0) == 0) {
-            if (std::find(flagOptions.begin(), flagOptions.end(), word) != flagOptions.end()) {
-                args.flags.push_back(word);
-            } else if (std::find(valueOptions.begin(), valueOptions.end(), word) != valueOptions.end()) {
-                if (i + 1 >= argc)
-                    throw UsageError{word + " needs a value"};
-                args.values[word] = argv[++i];
-            } else {
-                throw UsageError{"unknown option " + word};
-            }
-        } else {
-            args.positional.push_back(TFileName(argv[i]));
-        }
-    }
-    if (args.positional.size() != positionalCount)
-        throw UsageError{"wrong number of arguments"};
-    return args;
-}
 
 int IntegerOption(const Arguments& args, const std::string& name, int fallback, int low, int high)
 {
@@ -318,8 +281,12 @@ int Render(int argc, char** argv)
     if (args.Has("--select-all"))
         form.SelectAll1Click(form.SelectAll1);
     form.Redraw();
+    // The PNG is written as listings are: atomically, never onto a special file, "-" to stdout.
     const QImage image = form.PaintBox1->Screen().convertToFormat(QImage::Format_RGB888);
-    if (!image.save(QFile::decodeName(args.positional[1]), "PNG")) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    const bool encoded = buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG");
+    if (!encoded || !Files().WriteWhole(args.positional[1], [&png] { return png; })) {
         std::fprintf(stderr, "SAVE ERROR: %s\n", QStringLiteral("書き込み失敗").toUtf8().constData());
         return ExitFailed;
     }
@@ -369,8 +336,12 @@ int main(int argc, char** argv)
     QApplication app(qtArgc, qtArgv);
     std::setlocale(LC_NUMERIC, "C");  // printf's "%.9g" always with "."
     Application::SetTitle(QStringLiteral("Quelmora"));
+    StandardStreams streams;
     try {
         return command->second(argc, argv);
+    } catch (const HelpRequested&) {
+        std::fputs(UsageText, stdout);
+        return ExitOk;
     } catch (const UsageError& error) {
         std::fprintf(stderr, "qmr: %s\n%s", error.reason.c_str(), UsageText);
         return ExitUsage;
