@@ -289,8 +289,9 @@ TEST(SaveFaults, OwnerGroupAndModeAreKept)
     WriteFile(target, OldListing);
     ASSERT_EQ(chmod(QFile::encodeName(target).constData(), 0640), 0);
     const bool root = geteuid() == 0;
-    if (root)
+    if (root) {
         ASSERT_EQ(chown(QFile::encodeName(target).constData(), Nobody, Nobody), 0);
+    }
     const struct stat old = Status(target);
 
     auto form = EditedModel();
@@ -316,9 +317,10 @@ TEST(SaveFaults, FileSizeLimitGivesTheSaveErrorAndKeepsTheFile)
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("model.b"));
         WriteFile(target, OldListing);
-        if (hardLinked)
+        if (hardLinked) {
             ASSERT_EQ(link(QFile::encodeName(target).constData(),
                            QFile::encodeName(dir.filePath(QStringLiteral("other.b"))).constData()), 0);
+        }
         const QStringList before = Entries(dir);
         auto form = EditedModel();
         for (int i = 0; i < 20; ++i)

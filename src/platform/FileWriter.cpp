@@ -193,8 +193,8 @@ bool HasRoomFor(int fd, qint64 size, const struct stat& status)
     if (fstatvfs(fd, &space) != 0)
         return false;
     const qint64 allocated = static_cast<qint64>(status.st_blocks) * 512;
-    const qint64 blocks = geteuid() == 0 ? space.f_bfree : space.f_bavail;
-    return size <= allocated || size - allocated <= static_cast<qint64>(blocks) * space.f_frsize;
+    const auto blocks = static_cast<qint64>(geteuid() == 0 ? space.f_bfree : space.f_bavail);
+    return size <= allocated || size - allocated <= blocks * static_cast<qint64>(space.f_frsize);
 }
 
 bool WriteInPlace(const Target& target, Content& content)
