@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/sysmacros.h>
@@ -354,4 +355,37 @@ TEST(SaveFaults, AnotherUsersFileInAStickyFolderIsSavedInPlace)
     EXPECT_EQ(ReadAll(target), EditedModel()->BuildListing(false));
     EXPECT_EQ(Status(target).st_uid, 0u);
     EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("model.b")});
+}
+
+// A file system with no room left: the replacing save fails on its temporary file, the save in
+// place is refused before it overwrites anything; either way the old file stays whole.
+TEST(SaveFaults, FullFileSystemKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QByteArray mountPoint = QFile::encodeName(dir.path());
+    if (geteuid() != 0 || mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "needs a small file system of its own";
+    for (const bool hardLinked : {false, true}) {
+        const QString target = dir.filePath(hardLinked ? QStringLiteral("linked.b") : QStringLiteral("model.b"));
+        WriteFile(target, OldListing);
+        if (hardLinked) {
+            ASSERT_EQ(link(QFile::encodeName(target).constData(), (mountPoint + "/other.b").constData()), 0);
+        }
+        // Fill what is left.
+        FILE* filler = fopen((mountPoint + "/filler").constData(), "wb");
+        ASSERT_NE(filler, nullptr);
+        const QByteArray block(4096, 'x');
+        while (fwrite(block.constData(), 1, block.size(), filler) == static_cast<size_t>(block.size()) && fflush(filler) == 0) {
+        }
+        fclose(filler);
+
+        auto form = EditedModel();
+        for (int i = 0; i < 300; ++i)
+            AddVertex(*form, 123.4567f, -765.4321f, 1.5f);  // more than the old file's block
+        EXPECT_EQ(SaveAndCheck(*form, target) & ~4, 0) << (hardLinked ? "in place" : "replacing");
+        EXPECT_EQ(ReadAll(target), OldListing);
+        unlink((mountPoint + "/filler").constData());
+    }
+    EXPECT_EQ(Entries(dir), (QStringList{QStringLiteral("linked.b"), QStringLiteral("model.b"), QStringLiteral("other.b")}));
+    umount2(mountPoint.constData(), MNT_DETACH);
 }
