@@ -1,6 +1,6 @@
 // Loaded into the real editor (LD_PRELOAD) by the tests that start the executable: it watches
-// the running program from inside and writes what a user would see to a report file, then
-// closes the program as a user would. It changes nothing in the program.
+// the running program from inside and writes what a user would see to a report file; it answers
+// message boxes with OK, cancels file dialogs and closes the window, as a user could.
 //
 //   QUELMORA_PROBE_REPORT  file the report lines go to
 //   QUELMORA_PROBE_OPEN    when set, the File > Open command is given once and its dialog
