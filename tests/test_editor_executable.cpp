@@ -85,6 +85,7 @@ TEST_F(EditorExecutable, CommandLineTakesQtOptionsBeforeTheDoubleDash)
 {
     Write("-reverse", Triangle);
     Write("tri.b", Triangle);
+    Write("-", Triangle);
     struct Row {
         QStringList arguments;
         QString caption;
@@ -99,6 +100,7 @@ TEST_F(EditorExecutable, CommandLineTakesQtOptionsBeforeTheDoubleDash)
          QStringLiteral("rtl")},
         {{QStringLiteral("--")}, QStringLiteral("新規 - Quelmora"), QStringLiteral("ltr")},
         {{QStringLiteral("tri.b"), QStringLiteral("-reverse")}, QStringLiteral("tri.b - Quelmora"), QStringLiteral("rtl")},
+        {{QStringLiteral("-")}, QStringLiteral("- - Quelmora"), QStringLiteral("ltr")},  // a file, not standard input
     };
     for (const Row& row : rows) {
         const QStringList report = Run(row.arguments);
