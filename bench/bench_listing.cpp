@@ -53,7 +53,7 @@ void BM_SaveListing(benchmark::State& state)
     const bool numbered = state.range(0) != 0;
     QTemporaryDir dir;
     auto form = FullModel();
-    form->SaveDialog1.FileName = dir.filePath(QStringLiteral("full.b"));
+    form->SaveDialog1.FileName = QFile::encodeName(dir.filePath(QStringLiteral("full.b")));
     form->SaveDialog1.FilterIndex = numbered ? 2 : 1;
     form->FHasFileName = true;
     for (auto _ : state)
@@ -91,7 +91,7 @@ void BM_LoadListing(benchmark::State& state)
         file.write(FullModel()->BuildListing(numbered));
     }
     auto form = std::make_unique<TForm1>();
-    form->OpenDialog1.FileName = path;
+    form->OpenDialog1.FileName = QFile::encodeName(path);
     for (auto _ : state)
         form->LoadFile(nullptr);
     if (form->FVertexCount != MaxVertices || form->FFaceCount != MaxFaces)

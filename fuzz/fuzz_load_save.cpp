@@ -49,14 +49,14 @@ QByteArray ReadFile(const QString& path)
 
 void Load(TForm1& form, const QString& path, QObject* sender)
 {
-    form.OpenDialog1.FileName = path;
+    form.OpenDialog1.FileName = QFile::encodeName(path);
     form.LoadFile(sender);
 }
 
 bool Save(TForm1& form, const QString& path, int filterIndex)
 {
     form.FHasFileName = true;
-    form.SaveDialog1.FileName = path;
+    form.SaveDialog1.FileName = QFile::encodeName(path);
     form.SaveDialog1.FilterIndex = filterIndex;
     form.FileSaveClick(nullptr);
     return form.FLastSaveSucceeded;

@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QString>
 #include <QUrl>
 
@@ -108,13 +109,13 @@ private:
     static bool Run(TFileDialog& dialog, std::vector<ShownFileDialog>& shown,
                     std::deque<FileAnswer>& answers)
     {
-        shown.push_back({dialog.FileName, dialog.Filter, dialog.FilterIndex, dialog.DefaultExt,
+        shown.push_back({QFile::decodeName(dialog.FileName), dialog.Filter, dialog.FilterIndex, dialog.DefaultExt,
                          dialog.Options});
         if (answers.empty())
             return false;
         const FileAnswer answer = answers.front();
         answers.pop_front();
-        dialog.FileName = answer.fileName;
+        dialog.FileName = QFile::encodeName(answer.fileName);
         if (answer.filterIndex > 0)
             dialog.FilterIndex = answer.filterIndex;
         return true;

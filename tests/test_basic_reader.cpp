@@ -5,6 +5,7 @@
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -148,7 +149,7 @@ QString SaveRandomFullModel(const QString& path, unsigned seed, bool numbered)
     }
     AddFace(*form, 0, 500, 999, 999);
     AddFace(*form, 998, 1, 600, 2);
-    form->SaveDialog1.FileName = path;
+    form->SaveDialog1.FileName = QFile::encodeName(path);
     form->SaveDialog1.FilterIndex = numbered ? 2 : 1;
     form->FHasFileName = true;
     form->FileSaveClick(nullptr);

@@ -32,7 +32,7 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         EXPECT_EQ(file.write(bytes), bytes.size());
         file.close();
-        form->OpenDialog1.FileName = path;
+        form->OpenDialog1.FileName = QFile::encodeName(path);
         form->LoadFile(nullptr);
         return ExplainListing(*form, bytes);
     }

@@ -6,6 +6,7 @@
 #include "app/TClientArea.h"
 #include "app/TForm1.h"
 #include "interaction/FaceCreation.h"
+#include "listing/ListingFile.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,11 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QUrl>
+#include <QWindow>
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,7 +47,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ResetFaceCreation();
         form = MakeForm();
-        form->StartDocument(QString());
+        form->StartDocument({});
     }
 
     void TearDown() override
@@ -158,7 +164,7 @@ TEST_F(DocumentTest, NewAfterEditsFollowsTheAnswer)
     };
     for (const Row row : {Row{IDNO, true}, Row{IDCANCEL, false}}) {
         SCOPED_TRACE(row.answer);
-        form->StartDocument(QString());
+        form->StartDocument({});
         Edit();
         prompts.AnswerMessage(row.answer);
         form->FileNew->trigger();
@@ -170,7 +176,7 @@ TEST_F(DocumentTest, NewAfterEditsFollowsTheAnswer)
 TEST_F(DocumentTest, YesSavesToTheNamedFileThenGoesOn)
 {
     const QString path = Write(QStringLiteral("tri.b"), TaggedTriangle);
-    form->StartDocument(path);
+    form->StartDocument(QFile::encodeName(path));
     Edit();
     prompts.AnswerMessage(IDYES);
     form->FileNew->trigger();
@@ -196,9 +202,9 @@ TEST_F(DocumentTest, YesOnUntitledAsksForANameAndStopsWhenCancelled)
 TEST_F(DocumentTest, YesStopsTheCommandWhenTheSaveFails)
 {
     const QString path = Write(QStringLiteral("tri.b"), TaggedTriangle);
-    form->StartDocument(path);
+    form->StartDocument(QFile::encodeName(path));
     Edit();
-    form->SaveDialog1.FileName = Path(QStringLiteral("missing-folder/tri.b"));
+    form->SaveDialog1.FileName = QFile::encodeName(Path(QStringLiteral("missing-folder/tri.b")));
     prompts.AnswerMessage(IDYES);
     form->FileNew->trigger();
     ASSERT_EQ(prompts.messages.size(), 2u);
@@ -229,14 +235,14 @@ TEST_P(OpenRowTest, SetsTheDocumentStateOfItsRow)
     case Kind::Untagged: path = Write(QStringLiteral("quad.bas"), UntaggedQuad); break;
     case Kind::Unreadable: path = Path(QStringLiteral("a-folder.b")); QDir().mkpath(path); break;
     }
-    form->SaveDialog1.FileName = QStringLiteral("earlier");  // shows whether the row sets it
+    form->SaveDialog1.FileName = "earlier";  // shows whether the row sets it
     switch (row.source) {
     case Source::OpenCommand:
         prompts.AnswerOpen(path);
         form->FileOpen->trigger();
         break;
-    case Source::Drop: form->WMDropFiles({path}); break;
-    case Source::CommandLine: form = MakeForm(); form->StartDocument(path); break;
+    case Source::Drop: form->WMDropFiles({QFile::encodeName(path)}); break;
+    case Source::CommandLine: form = MakeForm(); form->StartDocument(QFile::encodeName(path)); break;
     }
 
     if (row.kind == Kind::Unreadable) {
@@ -292,7 +298,7 @@ TEST_F(DocumentTest, OpenAsksBeforeTheDialogAndCancelStopsIt)
 TEST_F(DocumentTest, AppendAsksFirstThenKeepsTheDocument)
 {
     const QString mine = Write(QStringLiteral("mine.b"), TaggedTriangle);
-    form->StartDocument(mine);
+    form->StartDocument(QFile::encodeName(mine));
     form->SaveUndo();
     form->FVertexX[0] = 5.0f;
     const QString other = Write(QStringLiteral("quad.bas"), UntaggedQuad);
@@ -374,7 +380,7 @@ TEST_F(DocumentTest, SaveButtonIsDisabledBySavingAndEnabledByAClickOnTheView)
 TEST_F(DocumentTest, SaveAsThatCannotWriteStillTakesTheNewName)
 {
     const QString original = Write(QStringLiteral("tri.b"), TaggedTriangle);
-    form->StartDocument(original);
+    form->StartDocument(QFile::encodeName(original));
     Edit();
     const QString target = Path(QStringLiteral("missing/copy.d"));  // the folder does not exist
     prompts.AnswerSave(target, 2);
@@ -444,7 +450,7 @@ TEST_F(DocumentTest, ChosenFlavourIsKeptForTheRun)
     EXPECT_EQ(prompts.saveDialogs[1].fileName, QStringLiteral("quelsrc"));
 
     const QString dropped = Write(QStringLiteral("tri.b"), TaggedTriangle);
-    form->WMDropFiles({dropped});
+    form->WMDropFiles({QFile::encodeName(dropped)});
     form->FileSave->trigger();
     EXPECT_TRUE(Contents(dropped).contains("10000 REM")) << Contents(dropped).constData();
 }
@@ -456,7 +462,7 @@ TEST_F(DocumentTest, StartUpFileIsSavedBackWithoutADialogInThePlainFlavour)
                                    "10003 DATA 10,0,0\r\n10004 DATA 0,10,0\r\n20000 REM ----------\r\n"
                                    "20001 DATA 1\r\n20002 DATA ,(0,1,2)\r\n");
     form = MakeForm();
-    form->StartDocument(numbered);
+    form->StartDocument(QFile::encodeName(numbered));
     EXPECT_EQ(Caption(), QStringLiteral("given.d - Quelmora"));
     form->FileSave->trigger();
     EXPECT_TRUE(prompts.saveDialogs.empty());
@@ -468,7 +474,7 @@ TEST_F(DocumentTest, StartUpFileIsSavedBackWithoutADialogInThePlainFlavour)
 TEST_F(DocumentTest, ExitAsksEvenAfterASaveAndNoLeavesTheFile)
 {
     const QString path = Write(QStringLiteral("tri.b"), TaggedTriangle);
-    form->StartDocument(path);
+    form->StartDocument(QFile::encodeName(path));
     form->show();
     Edit();
     form->FileSave->trigger();
@@ -563,7 +569,7 @@ TEST_F(DocumentTest, DropWhileBuildingAFaceAbandonsTheFace)
     ASSERT_FALSE(form->FileMenu->menuAction()->isEnabled());
 
     prompts.AnswerMessage(IDNO);
-    form->WMDropFiles({Write(QStringLiteral("tri.b"), TaggedTriangle)});
+    form->WMDropFiles({QFile::encodeName(Write(QStringLiteral("tri.b"), TaggedTriangle))});
     EXPECT_FALSE(form->FBuildingFace);
     EXPECT_EQ(CornerCount, 0);
     EXPECT_EQ(NewVertexCount, 0);
@@ -574,3 +580,125 @@ TEST_F(DocumentTest, DropWhileBuildingAFaceAbandonsTheFace)
 }
 
 }  // namespace
+
+// ------------------------------------------------------------------ names as bytes
+
+namespace {
+
+class FileNameTest : public DocumentTest {
+protected:
+    // A file under a name given as raw bytes, inside the test folder.
+    TFileName WriteBytesNamed(const QByteArray& name, const QByteArray& bytes) const
+    {
+        const TFileName path = QFile::encodeName(dir.path()) + '/' + name;
+        FILE* file = fopen(path.constData(), "wb");
+        EXPECT_NE(file, nullptr);
+        if (file) {
+            fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), file);
+            fclose(file);
+        }
+        return path;
+    }
+    // The caption as the window system receives it, after Qt's own treatment of "[*]".
+    QString ShownCaption() const
+    {
+        form->winId();
+        return form->windowHandle()->title();
+    }
+};
+
+const QByteArray ShiftJisName = "\x83\x82\x83\x66\x83\x8b.b";  // "モデル.b"
+
+}  // namespace
+
+// A Shift_JIS name from an old archive opens from the command line and by a drop, is captioned
+// decoded, and Save writes back to exactly those bytes.
+TEST_F(FileNameTest, NamesThatAreNoUtf8OpenAndSaveByTheirBytes)
+{
+    const TFileName path = WriteBytesNamed(ShiftJisName, TaggedTriangle);
+    form->StartDocument(path);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(Caption(), QStringLiteral("モデル.b - Quelmora"));
+    EXPECT_EQ(form->SaveDialog1.FileName, path);
+    Edit();
+    form->FileSave->trigger();
+    EXPECT_TRUE(prompts.messages.empty());
+    QByteArray saved;
+    ASSERT_TRUE(ReadListingFile(path, saved));
+    EXPECT_EQ(saved, form->BuildListing(false));
+
+    // The same file dropped: the URL carries the bytes percent-encoded.
+    form->StartDocument({});
+    QUrl url;
+    url.setScheme(QStringLiteral("file"));
+    url.setPath(QString::fromLatin1(path.toPercentEncoding("/")), QUrl::TolerantMode);
+    Drop({url});
+    EXPECT_EQ(form->OpenDialog1.FileName, path);
+    EXPECT_EQ(form->FVertexCount, 3);  // the vertex no face used is gone
+    EXPECT_EQ(Caption(), QStringLiteral("モデル.b - Quelmora"));
+    unlink(path.constData());  // QTemporaryDir cannot name it
+}
+
+TEST_F(FileNameTest, CaptionsShowNamesAsTheyAre)
+{
+    const TFileName path = WriteBytesNamed("a[*]b.b", TaggedTriangle);
+    form->StartDocument(path);
+    EXPECT_EQ(ShownCaption(), QStringLiteral("a[*]b.b - Quelmora"));
+
+    prompts.AnswerSave(QFile::decodeName(QFile::encodeName(dir.path()) + "/[*][*]x.d"));
+    form->FileSaveAs->trigger();
+    EXPECT_EQ(ShownCaption(), QStringLiteral("[*][*]x.d - Quelmora"));
+}
+
+// A relative name is taken against the folder the program started in, so Save As proposes that
+// folder and Save writes there even after the current folder changed.
+TEST_F(FileNameTest, CommandLineNamesAreMadeAbsolute)
+{
+    WriteBytesNamed("tri.b", TaggedTriangle);
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    form->StartDocument("tri.b");
+    QDir::setCurrent(started);
+    const TFileName absolute = QFile::encodeName(dir.path()) + "/tri.b";
+    EXPECT_EQ(form->OpenDialog1.FileName, absolute);
+    EXPECT_EQ(form->SaveDialog1.FileName, absolute);
+    Edit();
+    form->FileSave->trigger();
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(Contents(QFile::decodeName(absolute)), form->BuildListing(false));
+}
+
+// The 255-character buffer was the original platform's; longer dropped paths open too.
+TEST_F(FileNameTest, LongDroppedPathsOpen)
+{
+    QByteArray folder = QFile::encodeName(dir.path());
+    for (int i = 0; i < 3; ++i) {
+        folder += '/' + QByteArray(120, char('a' + i));
+        ASSERT_EQ(mkdir(folder.constData(), 0777), 0);
+    }
+    const TFileName path = folder + "/tri.b";
+    ASSERT_GT(path.size(), 300);
+    WriteBytesNamed(path.mid(QFile::encodeName(dir.path()).size() + 1), TaggedTriangle);
+    Drop({QUrl::fromLocalFile(QFile::decodeName(path))});
+    EXPECT_EQ(form->OpenDialog1.FileName, path);
+    EXPECT_EQ(form->FVertexCount, 3);
+}
+
+// A face being built survives a drop whose save prompt is cancelled.
+TEST_F(DocumentTest, DropCancelledAtThePromptKeepsTheFaceInProgress)
+{
+    form->show();
+    form->Redraw();
+    Edit();
+    form->ToolButton2->setChecked(true);
+    FaceCreationPress(*form, TMouseButton::mbLeft, form->FOriginX, form->FOriginY);
+    ASSERT_TRUE(form->FBuildingFace);
+    const int corners = CornerCount;
+
+    form->WMDropFiles({QFile::encodeName(Write(QStringLiteral("tri.b"), TaggedTriangle))});  // Cancel
+    EXPECT_EQ(SavePrompts(), 1);
+    EXPECT_TRUE(form->FBuildingFace);
+    EXPECT_EQ(CornerCount, corners);
+    EXPECT_FALSE(form->FileMenu->menuAction()->isEnabled());
+    EXPECT_EQ(form->FVertexCount, 1);
+}

@@ -5,6 +5,7 @@
 
 #include "view/FitView.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -42,7 +43,7 @@ std::unique_ptr<TForm1> Loaded(const char* example)
 {
     ScriptedPrompts prompts;
     auto form = MakeForm();
-    form->OpenDialog1.FileName = QStringLiteral(QUELMORA_SOURCE_DIR "/examples/") + example;
+    form->OpenDialog1.FileName = QFile::encodeName(QStringLiteral(QUELMORA_SOURCE_DIR "/examples/") + example);
     form->LoadFile(nullptr);
     EXPECT_TRUE(prompts.messages.empty());
     return form;

@@ -202,7 +202,7 @@ namespace {
 QByteArray SaveTo(TForm1& form, const QString& path)
 {
     form.FHasFileName = true;
-    form.SaveDialog1.FileName = path;
+    form.SaveDialog1.FileName = QFile::encodeName(path);
     form.FileSaveClick(nullptr);
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -235,7 +235,7 @@ TEST_F(Rotate, AModelGrownMovedAndTurnedSavesAndReopensAsItIs)
     QTemporaryDir dir;
     const QByteArray saved = SaveTo(*form, dir.filePath(QStringLiteral("grown.b")));
     auto reopened = MakeForm();
-    reopened->OpenDialog1.FileName = dir.filePath(QStringLiteral("grown.b"));
+    reopened->OpenDialog1.FileName = QFile::encodeName(dir.filePath(QStringLiteral("grown.b")));
     reopened->LoadFile(nullptr);
     ASSERT_EQ(reopened->FVertexCount, 4);
     ASSERT_EQ(reopened->FFaceCount, 1);

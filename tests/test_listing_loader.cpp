@@ -41,7 +41,7 @@ protected:
     }
     void Load(TForm1& target, const QString& path, QObject* sender = nullptr)
     {
-        target.OpenDialog1.FileName = path;
+        target.OpenDialog1.FileName = QFile::encodeName(path);
         target.LoadFile(sender);
     }
     // Loads a listing given as text into the fixture's window, replacing its model.
@@ -125,7 +125,7 @@ TEST_F(Loader, ForeignListingLoadsButSaveWillAskForAName)
     };
     for (const auto& row : rows) {
         form->FHasFileName = true;
-        form->SaveDialog1.FileName = QStringLiteral("/somewhere/else.b");
+        form->SaveDialog1.FileName = "/somewhere/else.b";
         LoadText(row.text);
         EXPECT_EQ(form->FVertexCount, 3) << row.name;
         EXPECT_EQ(Faces(), (Faces4{{0, 1, 2, 2}})) << row.name;
@@ -250,7 +250,7 @@ TEST_F(Loader, AppendShiftsTheNewFacesAndLeavesTheDocumentAlone)
     form->FVertexSelected[1] = 1;
     form->FFaceSelected[1] = 1;
     form->setWindowTitle(QStringLiteral("base.b - Quelmora"));
-    form->SaveDialog1.FileName = QStringLiteral("/models/base.b");
+    form->SaveDialog1.FileName = "/models/base.b";
     form->FHasFileName = true;
     ASSERT_FALSE(form->ToolButton18->isEnabled());
 
@@ -384,7 +384,7 @@ TEST_F(Loader, RandomModelsSurviveSaveAndLoadInBothFlavours)
         std::copy(std::begin(source->FVertexX), std::end(source->FVertexX), original->FVertexX);
 
         const QString path = dir.filePath(QStringLiteral("round%1.%2").arg(round).arg(numbered ? "d" : "b"));
-        source->SaveDialog1.FileName = path;
+        source->SaveDialog1.FileName = QFile::encodeName(path);
         source->SaveDialog1.FilterIndex = numbered ? 2 : 1;
         source->FHasFileName = true;
         source->FileSaveClick(nullptr);

@@ -58,7 +58,7 @@ const QByteArray WorkedNumbered =
 std::unique_ptr<TForm1> FormSavingTo(const QString& path, int filterIndex)
 {
     auto form = MakeForm();
-    form->SaveDialog1.FileName = path;
+    form->SaveDialog1.FileName = QFile::encodeName(path);
     form->SaveDialog1.FilterIndex = filterIndex;
     form->FHasFileName = true;
     return form;
@@ -249,7 +249,7 @@ TEST(FileSave, WithoutAFileNameRunsSaveAsAndWritesNothing)
     RecordingPrompts prompts;
     auto form = MakeForm();
     MakeWorkedExample(*form);
-    form->SaveDialog1.FileName = dir.filePath(QStringLiteral("quelsrc"));
+    form->SaveDialog1.FileName = QFile::encodeName(dir.filePath(QStringLiteral("quelsrc")));
     form->FHasFileName = false;
     form->FLastSaveSucceeded = true;
     form->FileSaveClick(form->ToolButton5);

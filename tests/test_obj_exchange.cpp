@@ -262,19 +262,19 @@ TEST_F(ObjExchange, ExportWritesTheListingNumberFormat)
 
     const QString path = dir.filePath(QStringLiteral("out.obj"));
     Write(QStringLiteral("out.obj"), "old text");
-    ASSERT_TRUE(ExportObjFile(*form, path, error)) << error.toStdString();
+    ASSERT_TRUE(ExportObjFile(*form, QFile::encodeName(path), error)) << error.toStdString();
     EXPECT_EQ(ReadAll(path), BuildObj(*form));
 
     // A target that cannot be written leaves what was there.
-    EXPECT_FALSE(ExportObjFile(*form, dir.path(), error));
+    EXPECT_FALSE(ExportObjFile(*form, QFile::encodeName(dir.path()), error));
     EXPECT_EQ(error.toStdString(), dir.path().toStdString() + ": cannot be written");
     const QString missingFolder = dir.filePath(QStringLiteral("no/such/out.obj"));
-    EXPECT_FALSE(ExportObjFile(*form, missingFolder, error));
+    EXPECT_FALSE(ExportObjFile(*form, QFile::encodeName(missingFolder), error));
     EXPECT_FALSE(QFile::exists(missingFolder));
 
     EXPECT_FALSE(ImportObjText(*form, "v 1 2\n", QStringLiteral("odd%1%2.obj"), error));
     EXPECT_EQ(error.toStdString(), "odd%1%2.obj:1: a vertex needs three coordinates");
-    EXPECT_FALSE(ImportObjFile(*form, dir.filePath(QStringLiteral("missing.obj")), error));
+    EXPECT_FALSE(ImportObjFile(*form, QFile::encodeName(dir.filePath(QStringLiteral("missing.obj"))), error));
     EXPECT_EQ(error.toStdString(), dir.filePath(QStringLiteral("missing.obj")).toStdString() + ": cannot be read");
 }
 
@@ -299,7 +299,7 @@ TEST_F(ObjExchange, RoundTripsWithListings)
         // listing -> OBJ -> listing: the same model.
         const QString listing = Write(QStringLiteral("model.b"), source.BuildListing(false));
         TForm1 loaded;
-        loaded.OpenDialog1.FileName = listing;
+        loaded.OpenDialog1.FileName = QFile::encodeName(listing);
         loaded.LoadFile(nullptr);
         ASSERT_EQ(loaded.FVertexCount, n);
         TForm1 imported;
@@ -310,7 +310,7 @@ TEST_F(ObjExchange, RoundTripsWithListings)
         // OBJ -> listing -> OBJ: the same text once the model has been through an export.
         const QByteArray first = BuildObj(imported);
         TForm1 reloaded;
-        reloaded.OpenDialog1.FileName = Write(QStringLiteral("again.b"), imported.BuildListing(true));
+        reloaded.OpenDialog1.FileName = QFile::encodeName(Write(QStringLiteral("again.b"), imported.BuildListing(true)));
         reloaded.LoadFile(nullptr);
         EXPECT_EQ(BuildObj(reloaded), first);
     }
@@ -325,7 +325,7 @@ TEST_F(ObjExchange, QmrConvertReadsAndWritesObjByTheName)
     const QString listing = dir.filePath(QStringLiteral("out.d"));
     QmrRun run = Qmr({QStringLiteral("convert"), obj, listing, QStringLiteral("--numbered")});
     ASSERT_EQ(run.status, 0) << run.err.constData();
-    form->OpenDialog1.FileName = listing;
+    form->OpenDialog1.FileName = QFile::encodeName(listing);
     form->LoadFile(nullptr);
     EXPECT_EQ(form->FVertexCount, 5);
     EXPECT_EQ(Faces(*form), (std::vector<Face>{{0, 1, 2, 3}, {0, 1, 4, 4}}));

@@ -115,7 +115,7 @@ protected:
     void SetUp() override
     {
         form = MakeForm();
-        form->StartDocument(QString());
+        form->StartDocument({});
     }
 
     // Runs Options; each step types into the edit (or nullptr: leaves it) and presses OK.

@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QString Example(const char* name) { return QStringLiteral(QUELMORA_SOURCE_DIR "/examples/") + name; }
@@ -192,7 +195,7 @@ TEST_F(QmrTool, RenderDrawsWhatTheEditorsWindowDraws)
 
     // The same steps in this process.
     auto form = MakeForm();
-    form->OpenDialog1.FileName = Example("house.b");
+    form->OpenDialog1.FileName = QFile::encodeName(Example("house.b"));
     form->LoadFile(nullptr);
     form->PaintBox1->resize(320, 240);
     form->ToolButton7Click(form->ToolButton7);
@@ -223,4 +226,141 @@ TEST_F(QmrTool, RenderOfAnEmptyFileIsAnEmptyModelAtTheDefaultSize)
     ASSERT_EQ(Qmr({QStringLiteral("render"), in, png}).status, 0);
     ExpectEightBitRgbPng(png);
     EXPECT_EQ(QImage(png).size(), QSize(602, 346));
+}
+
+// ------------------------------------------------------------------ pipes, names and special files
+
+namespace {
+
+// qmr run by the shell, for pipes, limits and names that are bytes: $QMR is the executable.
+QmrRun Shell(const QString& script, const QString& folder)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QMR"), QStringLiteral(QMR_EXECUTABLE));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
+    QmrRun run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.status = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QStringList Entries(const QTemporaryDir& dir)
+{
+    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+}  // namespace
+
+// "-" is standard input or output wherever a file is named; /dev/stdout as OUT too.
+TEST_F(QmrTool, DashIsStandardInputAndOutput)
+{
+    Write(QStringLiteral("tri.b"), Triangle);
+    const QmrRun piped = Shell(QStringLiteral("$QMR convert tri.b tri.obj && $QMR convert tri.obj - | $QMR info -"), dir.path());
+    EXPECT_EQ(piped.status, 0) << piped.err.constData();
+    EXPECT_EQ(piped.out, "vertices 3\nfaces 1\n");
+
+    struct Row {
+        const char* script;
+        QByteArray out;
+    };
+    const Row rows[] = {
+        {"$QMR convert tri.b -", Triangle},
+        {"$QMR convert tri.b /dev/stdout", Triangle},
+        {"$QMR convert - - < tri.b", Triangle},
+        {"$QMR append - tri.b - < tri.b | $QMR info -", "vertices 6\nfaces 2\n"},
+        {"$QMR scan - --count 2 < tri.b", "3\n0\n"},
+        // check looks at its input twice, which standard input allows only if it is read once
+        {"$QMR check - < tri.b | tail -n 1", "clean\n"},
+    };
+    for (const Row& row : rows) {
+        const QmrRun run = Shell(QString::fromLatin1(row.script), dir.path());
+        EXPECT_EQ(run.status, 0) << row.script << run.err.constData();
+        EXPECT_EQ(run.out, row.out) << row.script;
+    }
+    const QmrRun png = Shell(QStringLiteral("$QMR render tri.b - --width 20 --height 10"), dir.path());
+    EXPECT_EQ(png.status, 0);
+    EXPECT_EQ(QImage::fromData(png.out, "PNG").size(), QSize(20, 10));
+    EXPECT_EQ(Entries(dir), (QStringList{QStringLiteral("tri.b"), QStringLiteral("tri.obj")}));
+}
+
+// Names reach the system call byte for byte; "--" lets a name look like an option.
+TEST_F(QmrTool, NamesAreBytesAndDoubleDashEndsTheOptions)
+{
+    Write(QStringLiteral("tri.b"), Triangle);
+    const QmrRun bytes = Shell(QStringLiteral("$QMR convert tri.b \"$(printf 'out\\377.b')\" && "
+                                              "$QMR info \"$(printf 'out\\377.b')\" && "
+                                              "test -f \"$(printf 'out\\377.b')\""),
+                               dir.path());
+    EXPECT_EQ(bytes.status, 0) << bytes.err.constData();
+    EXPECT_EQ(bytes.out, "vertices 3\nfaces 1\n");
+    unlink((QFile::encodeName(dir.path()) + "/out\xff.b").constData());  // QTemporaryDir cannot name it
+
+    Write(QStringLiteral("--x.b"), Triangle);
+    const QmrRun dashed = Qmr({QStringLiteral("info"), QStringLiteral("--"), Path(QStringLiteral("--x.b"))});
+    EXPECT_EQ(dashed.status, 0) << dashed.err.constData();
+    const QmrRun relative = Shell(QStringLiteral("$QMR convert -- --x.b -y.b && $QMR info -- -y.b"), dir.path());
+    EXPECT_EQ(relative.status, 0) << relative.err.constData();
+    EXPECT_EQ(relative.out, "vertices 3\nfaces 1\n");
+    const QmrRun option = Shell(QStringLiteral("$QMR info --x.b"), dir.path());
+    EXPECT_EQ(option.status, 2);
+    EXPECT_TRUE(option.err.startsWith("qmr: unknown option --x.b\nusage: qmr")) << option.err.constData();
+    EXPECT_EQ(Qmr({QStringLiteral("render"), QStringLiteral("--help")}).status, 0);
+}
+
+// A FIFO never makes qmr wait, as input or as output, and stays a FIFO.
+TEST_F(QmrTool, SpecialFilesAreRefusedAtOnce)
+{
+    const QString in = Write(QStringLiteral("tri.b"), Triangle);
+    const QString fifo = Path(QStringLiteral("pipe.b"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+    for (const QStringList& arguments : {QStringList{QStringLiteral("info"), fifo}, QStringList{QStringLiteral("check"), fifo},
+                                         QStringList{QStringLiteral("scan"), fifo}}) {
+        const QmrRun run = Qmr(arguments);
+        EXPECT_EQ(run.status, 1) << arguments.join(' ').toStdString();
+        EXPECT_EQ(QString::fromUtf8(run.err), QStringLiteral("LOAD ERROR: 読み込み失敗\n"));
+    }
+    for (const QStringList& arguments : {QStringList{QStringLiteral("convert"), in, fifo},
+                                         QStringList{QStringLiteral("render"), in, fifo},
+                                         QStringList{QStringLiteral("convert"), in, QStringLiteral("/dev/null")}}) {
+        const QmrRun run = Qmr(arguments);
+        EXPECT_EQ(run.status, 1) << arguments.join(' ').toStdString();
+        EXPECT_EQ(QString::fromUtf8(run.err), QStringLiteral("SAVE ERROR: 書き込み失敗\n"));
+    }
+    struct stat status {};
+    ASSERT_EQ(lstat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(Entries(dir), (QStringList{QStringLiteral("pipe.b"), QStringLiteral("tri.b")}));
+}
+
+// Under a file-size limit render and convert report the save error and the old file stays.
+TEST_F(QmrTool, WritesAreAtomicUnderAFileSizeLimit)
+{
+    Write(QStringLiteral("tri.b"), Triangle);
+    ASSERT_EQ(Qmr({QStringLiteral("render"), Example("house.b"), Path(QStringLiteral("old.png")), QStringLiteral("--width"),
+                   QStringLiteral("8"), QStringLiteral("--height"), QStringLiteral("8")}).status, 0);
+    const QByteArray oldPng = ReadAll(Path(QStringLiteral("old.png")));
+    ASSERT_LT(oldPng.size(), 512);
+    const QString house = QLatin1Char('\'') + Example("house.b") + QLatin1Char('\'');
+    const QmrRun render = Shell(QStringLiteral("ulimit -f 1; $QMR render %1 old.png").arg(house), dir.path());
+    EXPECT_EQ(render.status, 1);
+    EXPECT_EQ(QString::fromUtf8(render.err), QStringLiteral("SAVE ERROR: 書き込み失敗\n"));
+    EXPECT_EQ(ReadAll(Path(QStringLiteral("old.png"))), oldPng);
+
+    QByteArray big = "DATA 100\r\n";  // a listing past the limit's 512 bytes
+    for (int i = 0; i < 100; ++i)
+        big += "DATA " + QByteArray::number(i) + ",1.5,-2.25\r\n";
+    big += "DATA 98\r\n";
+    for (int j = 0; j < 98; ++j)
+        big += "DATA ,(" + QByteArray::number(j) + "," + QByteArray::number(j + 1) + "," + QByteArray::number(j + 2) + ")\r\n";
+    Write(QStringLiteral("big.b"), big);
+    const QmrRun convert = Shell(QStringLiteral("ulimit -f 1; $QMR convert big.b tri.b"), dir.path());
+    EXPECT_EQ(convert.status, 1);
+    EXPECT_EQ(ReadAll(Path(QStringLiteral("tri.b"))), Triangle);
+    EXPECT_EQ(Entries(dir), (QStringList{QStringLiteral("big.b"), QStringLiteral("old.png"), QStringLiteral("tri.b")}));
 }

@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         form = std::make_unique<TForm1>();
-        form->StartDocument(QString());
+        form->StartDocument({});
     }
 
     void Show()

@@ -2,22 +2,25 @@
 // that protects pending edits, and the start-up document.
 #include "app/TForm1.h"
 
+#include "platform/CommandLine.h"
+#include "platform/WindowCaption.h"
+
 #include <QAction>
-#include <QCoreApplication>
-#include <QFileInfo>
 
 void TForm1::FormCreate(QObject*)
 {
-    StartDocument(QCoreApplication::arguments().value(1));
+    StartDocument(ProgramArgument(1));
     setAcceptDrops(true);
 }
 
 // A file named at start-up is opened without a prompt and without an explicit redraw: the
-// first paint draws it. When it cannot be read the window stays as constructed.
-void TForm1::StartDocument(const QString& commandLineFile)
+// first paint draws it. When it cannot be read the window stays as constructed. The name is
+// made absolute at once, so that a later change of folder (the dialogs) cannot change the file
+// it names, and Save As starts in its folder.
+void TForm1::StartDocument(const TFileName& commandLineFile)
 {
     if (!commandLineFile.isEmpty()) {
-        OpenDialog1.FileName = commandLineFile;
+        OpenDialog1.FileName = AbsoluteFileName(commandLineFile);
         LoadFile(this);
     } else {
         NewModel();
@@ -69,8 +72,7 @@ void TForm1::FileSaveAsClick(QObject* Sender)
 {
     if (!SaveDialog1.Execute(this))
         return;
-    setWindowTitle(QFileInfo(SaveDialog1.FileName).fileName() + QStringLiteral(" - ") +
-                   Application::Title());
+    setWindowTitle(DocumentCaption(SaveDialog1.FileName));
     FHasFileName = true;
     FileSaveClick(Sender);
 }

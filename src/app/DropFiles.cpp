@@ -5,38 +5,58 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 namespace {
 
-// The local paths among the dropped URLs, in drop order; other URLs are no files of ours.
-QStringList LocalPaths(const QMimeData* data)
+// The path of a file URL as the system's bytes. QUrl keeps percent-encoded bytes that are no
+// UTF-8 (a Shift_JIS name) as they are, so they are decoded here rather than through QString,
+// which would replace them. Paths of any length are taken.
+bool LocalPath(const QUrl& url, TFileName& path)
 {
-    QStringList paths;
+    if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == QStringLiteral("localhost")))
+        return false;
+    path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    return !path.isEmpty();
+}
+
+// The local paths among the dropped URLs, in drop order; other URLs are no files of ours.
+QList<TFileName> LocalPaths(const QMimeData* data)
+{
+    QList<TFileName> paths;
     if (!data || !data->hasUrls())
         return paths;
     for (const QUrl& url : data->urls())
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
+        if (TFileName path; LocalPath(url, path))
+            paths << path;
     return paths;
+}
+
+// A folder or a vanished file is ignored; anything else is for LoadFile to judge.
+bool NamesAFile(const TFileName& path)
+{
+    struct stat status {};
+    return stat(path.constData(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
 }  // namespace
 
-void TForm1::WMDropFiles(const QStringList& localPaths)
+void TForm1::WMDropFiles(const QList<TFileName>& localPaths)
 {
     if (localPaths.isEmpty())
         return;
-    const QString path = localPaths.constFirst();
-    if (!QFileInfo(path).isFile())  // a folder or a vanished file is ignored
+    const TFileName path = localPaths.constFirst();
+    if (!NamesAFile(path))
         return;
-    // A face being built refers to the model it started in: drop it before the model changes.
-    AbandonFaceInProgress(*this);
     if (!QuerySave())
         return;
+    // A face being built refers to the model it started in: drop it before the model changes,
+    // but only now that the prompt has let the drop go on.
+    AbandonFaceInProgress(*this);
     OpenDialog1.FileName = path;
     LoadFile(nullptr);
     Redraw();
@@ -55,7 +75,7 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event)
 // load never run inside the drag-and-drop exchange with the source.
 void TForm1::dropEvent(QDropEvent* event)
 {
-    const QStringList paths = LocalPaths(event->mimeData());
+    const QList<TFileName> paths = LocalPaths(event->mimeData());
     if (paths.isEmpty()) {
         event->ignore();
         return;

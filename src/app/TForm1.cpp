@@ -210,7 +210,7 @@ void TForm1::CreateDialogs()
     SaveDialog1.Filter = QStringLiteral(
         "ｸﾞﾚﾑｿｰｽﾘｽﾄ (*.b *.bas)|*.b;*.bas|Talvex出力 (*.d)|*.d|すべて のﾌｧｲﾙ (*.*)|*.*");
     SaveDialog1.DefaultExt = QStringLiteral("b");
-    SaveDialog1.FileName = QStringLiteral("quelsrc");
+    SaveDialog1.FileName = "quelsrc";
     SaveDialog1.Options = ofOverwritePrompt | ofHideReadOnly;
 }
 

@@ -197,14 +197,14 @@ public:
     // Application shell (src/app)
     void FormCreate(QObject* Sender);
     // FormCreate's document start for a given first command-line argument (may be empty).
-    void StartDocument(const QString& commandLineFile);
+    void StartDocument(const TFileName& commandLineFile);
     void FormCloseQuery(QObject* Sender, bool& CanClose);
     void FileNewClick(QObject* Sender);
     void FileOpenClick(QObject* Sender);
     void FileSaveAsClick(QObject* Sender);
     void FileExitClick(QObject* Sender);
     bool QuerySave();
-    void WMDropFiles(const QStringList& localPaths);
+    void WMDropFiles(const QList<TFileName>& localPaths);
     void NewModel();
     void Option1Click(QObject* Sender);
     void HelpContentsClick(QObject* Sender);

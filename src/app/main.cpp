@@ -3,6 +3,7 @@
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "app/ToolIcons.h"
+#include "platform/CommandLine.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -39,9 +40,14 @@ public:
 
 }  // namespace
 
+// Usage: quelmora [QT-OPTION...] [FILE]   or   quelmora [QT-OPTION...] -- FILE
+// Qt's options (-style, -reverse, ...) are taken before "--" wherever they stand, so a file
+// whose name looks like one of them is named after "--" (or as ./-reverse).
 int main(int argc, char* argv[])
 {
-    TApplication app(argc, argv);
+    TCommandLine commandLine(argc, argv);
+    TApplication app(commandLine.QtArgc(), commandLine.QtArgv());
+    SetProgramArguments(commandLine.ProgramArguments());
     // The standard dialogs and message box buttons speak the interface's language.
     QTranslator standardDialogs;
     if (standardDialogs.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -3,11 +3,9 @@
 
 #include "platform/FileAccess.h"
 
-#include <QFile>
-
-bool ReadListingFile(const QString& path, QByteArray& bytes)
+bool ReadListingFile(const TFileName& path, QByteArray& bytes)
 {
-    return Files().ReadWhole(QFile::encodeName(path), MaxListingFileBytes, bytes);
+    return Files().ReadWhole(path, MaxListingFileBytes, bytes);
 }
 
 QByteArray ListingText(const QByteArray& bytes)

@@ -4,8 +4,7 @@
 #include "listing/ListingFile.h"
 #include "listing/Read.h"
 #include "platform/Truncate.h"
-
-#include <QFileInfo>
+#include "platform/WindowCaption.h"
 
 #include <algorithm>
 
@@ -74,7 +73,7 @@ void DropFacesWithInvalidCorners(StagedListing& staged)
 
 void TForm1::LoadFile(QObject* Sender)
 {
-    const QString path = OpenDialog1.FileName;
+    const TFileName path = OpenDialog1.FileName;
     QByteArray bytes;
     if (!ReadListingFile(path, bytes)) {
         Application::MessageBox(QStringLiteral("読み込み失敗"), QStringLiteral("LOAD ERROR"),
@@ -104,7 +103,7 @@ void TForm1::LoadFile(QObject* Sender)
 
     if (!append) {
         NewModel();
-        setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" - Quelmora"));
+        setWindowTitle(DocumentCaption(path));
         if (staged.ownFile) {
             SaveDialog1.FileName = path;
             FHasFileName = true;

@@ -5,8 +5,6 @@
 #include "platform/FileAccess.h"
 
 #include <QAction>
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <new>
@@ -82,12 +80,11 @@ void TForm1::FileSaveClick(QObject* Sender)
     // A failed save leaves the previous file as it was.
     bool written = false;
     try {
-        // No name, or a folder, can never become the listing: refuse before anything is zeroed.
-        const QString& path = SaveDialog1.FileName;
-        if (!path.isEmpty() && !QFileInfo(path).isDir())
-            written = Files().WriteWhole(QFile::encodeName(path), [this] {
-                return BuildListing(SaveDialog1.FilterIndex == 2);
-            });
+        // The listing is built only once the target can take it: a refused target (no name, a
+        // folder, a device) leaves even the tiny coordinates as they were.
+        written = Files().WriteWhole(SaveDialog1.FileName, [this] {
+            return BuildListing(SaveDialog1.FilterIndex == 2);
+        });
     } catch (const std::bad_alloc&) {
         written = false;
     }

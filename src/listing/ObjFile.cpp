@@ -6,9 +6,7 @@
 #include "listing/ListingFile.h"
 #include "listing/Read.h"
 #include "platform/FileAccess.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "platform/PrintableText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -302,14 +300,16 @@ bool ImportObjText(TForm1& form, const QByteArray& text, const QString& name, QS
     return true;
 }
 
-bool ImportObjFile(TForm1& form, const QString& path, QString& error)
+bool ImportObjFile(TForm1& form, const TFileName& path, QString& error)
 {
+    // Messages quote the name as a terminal can show it: its bytes need not be text.
+    const QString name = QString::fromUtf8(PrintableText(path, path.size()));
     QByteArray bytes;
     if (!ReadListingFile(path, bytes)) {
-        error = path + QStringLiteral(": cannot be read");
+        error = name + QStringLiteral(": cannot be read");
         return false;
     }
-    return ImportObjText(form, bytes, path, error);
+    return ImportObjText(form, bytes, name, error);
 }
 
 QByteArray BuildObj(const TForm1& form)
@@ -340,13 +340,11 @@ QByteArray BuildObj(const TForm1& form)
     return out;
 }
 
-bool ExportObjFile(const TForm1& form, const QString& path, QString& error)
+bool ExportObjFile(const TForm1& form, const TFileName& path, QString& error)
 {
     // As the listing save: a failed write leaves the previous file as it was.
-    bool written = false;
-    if (!path.isEmpty() && !QFileInfo(path).isDir())
-        written = Files().WriteWhole(QFile::encodeName(path), [&form] { return BuildObj(form); });
+    const bool written = Files().WriteWhole(path, [&form] { return BuildObj(form); });
     if (!written)
-        error = path + QStringLiteral(": cannot be written");
+        error = QString::fromUtf8(PrintableText(path, path.size())) + QStringLiteral(": cannot be written");
     return written;
 }

@@ -3,6 +3,8 @@
 // and materials are passed over on import and never written.
 #pragma once
 
+#include "platform/FileName.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -25,7 +27,7 @@ bool ImportObjText(TForm1& form, const QByteArray& text, const QString& name, QS
 
 // Reads the file and imports it as ImportObjText does; a file that cannot be read, or is larger
 // than a listing may be, is refused too ("NAME: cannot be read").
-bool ImportObjFile(TForm1& form, const QString& path, QString& error);
+bool ImportObjFile(TForm1& form, const TFileName& path, QString& error);
 
 // The OBJ text of the window's model: a comment header, one `v` per vertex in the listing's
 // number format, one `f` per face with three one-based indices for a triangle, four for a quad.
@@ -34,4 +36,4 @@ QByteArray BuildObj(const TForm1& form);
 
 // Writes BuildObj to path atomically: the previous file stays as it was if anything fails.
 // On failure error is "PATH: cannot be written".
-bool ExportObjFile(const TForm1& form, const QString& path, QString& error);
+bool ExportObjFile(const TForm1& form, const TFileName& path, QString& error);

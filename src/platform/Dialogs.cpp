@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 
 namespace {
 
@@ -16,42 +17,75 @@ PromptSeam defaultSeam;
 PromptSeam* currentSeam = &defaultSeam;
 QString applicationTitle = QStringLiteral("Quelmora");
 
-// "label|*.b;*.bas|label|*.*" as Qt name filters "label (*.b *.bas)".
+// "label|*.b;*.bas|label|*.*" as Qt name filters. The dialog is told to hide a filter's own
+// pattern list, so each label is shown exactly as written while Qt filters by the list added
+// after it; there "*.*" becomes "*", because Qt reads "*.*" literally and would hide every file
+// without a dot from "all files".
 QStringList ToNameFilters(const QString& filter)
 {
     const QStringList parts = filter.split('|');
     QStringList result;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(';', ' ');
-        // A label that already ends with its patterns is shown as it is, not with them twice.
-        const QString suffix = QStringLiteral("(%1)").arg(patterns);
-        result << (parts[i].endsWith(suffix) ? parts[i] : QStringLiteral("%1 %2").arg(parts[i], suffix));
+        QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
+        for (QString& pattern : patterns)
+            if (pattern == QStringLiteral("*.*"))
+                pattern = QStringLiteral("*");
+        result << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(' '));
     }
     return result;
 }
 
+// Qt's file dialog keeps its history and sizes in a QtProject settings file; the editor keeps no
+// settings, so Qt is pointed at a folder that can never be made, for reading and for writing.
+void KeepQtSettingsAway()
+{
+    const QString nowhere = QStringLiteral("/dev/null");
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(format, scope, nowhere);
+}
+
+// The index of the filter the dialog reports; with the pattern lists hidden, Qt may report the
+// label alone.
+int ChosenFilter(const QStringList& filters, const QString& selected)
+{
+    for (int i = 0; i < filters.size(); ++i)
+        if (filters[i] == selected || filters[i].startsWith(selected + QStringLiteral(" (")))
+            return i;
+    return -1;
+}
+
+void ProposeFileName(QFileDialog& box, const TFileName& name)
+{
+    if (name.isEmpty())
+        return;
+    const QFileInfo info(FileNameToQt(name));
+    if (info.isAbsolute())
+        box.setDirectory(info.absolutePath());
+    box.selectFile(info.fileName());
+}
+
 bool RunFileDialog(TFileDialog& dialog, QWidget* owner, bool saving)
 {
+    KeepQtSettingsAway();
     QFileDialog box(owner, dialog.Title);
     box.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     box.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     box.setOption(QFileDialog::DontConfirmOverwrite, !(dialog.Options & ofOverwritePrompt));
+    box.setOption(QFileDialog::HideNameFilterDetails);
     const QStringList filters = ToNameFilters(dialog.Filter);
     box.setNameFilters(filters);
     if (dialog.FilterIndex >= 1 && dialog.FilterIndex <= filters.size())
         box.selectNameFilter(filters[dialog.FilterIndex - 1]);
-    box.setDefaultSuffix(dialog.DefaultExt);
-    if (!dialog.FileName.isEmpty()) {
-        const QFileInfo info(dialog.FileName);
-        if (info.isAbsolute())
-            box.setDirectory(info.absolutePath());
-        box.selectFile(info.fileName());
-    }
+    // Qt adds the default extension to every name without a dot, also to one picked from the
+    // list; in the open dialog a file without a dot could then never be opened.
+    if (saving)
+        box.setDefaultSuffix(dialog.DefaultExt);
+    ProposeFileName(box, dialog.FileName);
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
         return false;
-    dialog.FileName = box.selectedFiles().constFirst();
-    const int chosen = filters.indexOf(box.selectedNameFilter());
+    dialog.FileName = FileNameFromQt(box.selectedFiles().constFirst());
+    const int chosen = ChosenFilter(filters, box.selectedNameFilter());
     if (chosen >= 0)
         dialog.FilterIndex = chosen + 1;
     return true;

@@ -2,6 +2,8 @@
 // every prompt path can be answered by a script instead of a person.
 #pragma once
 
+#include "platform/FileName.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -25,7 +27,7 @@ enum TDialogOption : unsigned {
 
 // Shared by the open and the save dialog.
 struct TFileDialog {
-    QString FileName;     // chosen or proposed path
+    TFileName FileName;   // chosen or proposed path, as the system's bytes
     QString Filter;       // "label|pattern;pattern|label|pattern"
     int FilterIndex = 1;  // 1-based, kept between runs
     QString DefaultExt;   // without the dot

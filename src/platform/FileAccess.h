@@ -2,12 +2,11 @@
 // files in memory while the loader and the writers above it run unchanged.
 #pragma once
 
+#include "platform/FileName.h"
+
 #include <QByteArray>
 
 #include <functional>
-
-// File names are byte strings, passed to the system as they are: a name need not be UTF-8.
-using TFileName = QByteArray;
 
 class FileAccess {
 public:

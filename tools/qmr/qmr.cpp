@@ -1,14 +1,19 @@
 // qmr: the editor's listing and drawing code driven from the command line, on a hidden main
 // window, so every result comes from the same code paths as the editor's own commands.
+#include "Arguments.h"
+#include "StandardStreams.h"
+
 #include "app/TForm1.h"
 #include "listing/ListingCheck.h"
 #include "listing/ListingFile.h"
 #include "listing/ObjFile.h"
 #include "listing/Read.h"
+#include "platform/FileAccess.h"
 #include "view/FitView.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 
@@ -21,7 +26,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <unistd.h>
 
@@ -58,6 +62,11 @@ const char* const UsageText =
     "           projection, zoom 1, frame half edge 160) and write an RGB PNG; --fit sizes the\n"
     "           frame to the model and zooms to fill the picture with both\n"
     "\n"
+    "  A file given as \"-\" is standard input (IN, BASE, ADD) or standard output (OUT, also\n"
+    "  as /dev/stdout); it is always a listing, or the PNG of render. Standard input is read\n"
+    "  whole, up to 64 MiB. Options may stand anywhere; after \"--\" every word is a file name,\n"
+    "  so \"qmr info -- --x.b\" reads the file \"--x.b\". Names are used byte for byte.\n"
+    "\n"
     "Message boxes are printed to stderr as \"CAPTION: TEXT\".\n"
     "Exit status: 0 done, 1 a load or save failed, 2 usage error.\n";
 
@@ -88,52 +97,6 @@ private:
         std::fprintf(stderr, "%s: %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
     }
 };
-
-struct UsageError {
-    std::string reason;
-};
-
-// The command line after the command word: positional arguments and --options.
-struct Arguments {
-    std::vector<QString> positional;
-    std::map<std::string, std::string> values;  // options that take a value
-    std::vector<std::string> flags;             // options without one
-
-    bool Has(const std::string& flag) const
-    {
-        return std::find(flags.begin(), flags.end(), flag) != flags.end();
-    }
-    std::optional<std::string> Value(const std::string& name) const
-    {
-        const auto it = values.find(name);
-        return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
-    }
-};
-
-Arguments Parse(int argc, char** argv, int first, const std::vector<std::string>& valueOptions,
-                const std::vector<std::string>& flagOptions, size_t positionalCount)
-{
-    Arguments args;
-    for (int i = first; i < argc; ++i) {
-        const std::string word = argv[i];
-        if (word.rfind("--", 0) == 0) {
-            if (std::find(flagOptions.begin(), flagOptions.end(), word) != flagOptions.end()) {
-                args.flags.push_back(word);
-            } else if (std::find(valueOptions.begin(), valueOptions.end(), word) != valueOptions.end()) {
-                if (i + 1 >= argc)
-                    throw UsageError{word + " needs a value"};
-                args.values[word] = argv[++i];
-            } else {
-                throw UsageError{"unknown option " + word};
-            }
-        } else {
-            args.positional.push_back(QString::fromLocal8Bit(argv[i]));
-        }
-    }
-    if (args.positional.size() != positionalCount)
-        throw UsageError{"wrong number of arguments"};
-    return args;
-}
 
 int IntegerOption(const Arguments& args, const std::string& name, int fallback, int low, int high)
 {
@@ -171,14 +134,14 @@ public:
     ~Session() { SetPromptSeam(nullptr); }
 
     // Open (or Append, with append) as the editor does; false after a load error.
-    bool Load(const QString& path, bool append = false)
+    bool Load(const TFileName& path, bool append = false)
     {
         form.OpenDialog1.FileName = path;
         form.LoadFile(append ? form.ToolButton17 : nullptr);
         return !prompts_.failed;
     }
     // Save as the editor does once the document has a name; false after a save error.
-    bool Save(const QString& path, bool numbered)
+    bool Save(const TFileName& path, bool numbered)
     {
         form.SaveDialog1.FileName = path;
         form.SaveDialog1.FilterIndex = numbered ? 2 : 1;
@@ -193,15 +156,15 @@ private:
     BatchPrompts prompts_;
 };
 
-bool IsObj(const QString& path) { return path.endsWith(QStringLiteral(".obj"), Qt::CaseInsensitive); }
+bool IsObj(const TFileName& path) { return path.toLower().endsWith(".obj"); }
 
 void PrintError(const QString& error) { std::fprintf(stderr, "%s\n", error.toUtf8().constData()); }
 
 int Convert(int argc, char** argv)
 {
     const Arguments args = Parse(argc, argv, 2, {}, {"--numbered"}, 2);
-    const QString& in = args.positional[0];
-    const QString& out = args.positional[1];
+    const TFileName& in = args.positional[0];
+    const TFileName& out = args.positional[1];
     if (IsObj(out) && args.Has("--numbered"))
         throw UsageError{"--numbered is for listings, not OBJ files"};
     Session session;
@@ -322,8 +285,12 @@ int Render(int argc, char** argv)
     if (args.Has("--fit"))
         FitViewToModel(form);
     form.Redraw();
+    // The PNG is written as listings are: atomically, never onto a special file, "-" to stdout.
     const QImage image = form.PaintBox1->Screen().convertToFormat(QImage::Format_RGB888);
-    if (!image.save(args.positional[1], "PNG")) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    const bool encoded = buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG");
+    if (!encoded || !Files().WriteWhole(args.positional[1], [&png] { return png; })) {
         std::fprintf(stderr, "SAVE ERROR: %s\n", QStringLiteral("書き込み失敗").toUtf8().constData());
         return ExitFailed;
     }
@@ -373,8 +340,12 @@ int main(int argc, char** argv)
     QApplication app(qtArgc, qtArgv);
     std::setlocale(LC_NUMERIC, "C");  // printf's "%.9g" always with "."
     Application::SetTitle(QStringLiteral("Quelmora"));
+    StandardStreams streams;
     try {
         return command->second(argc, argv);
+    } catch (const HelpRequested&) {
+        std::fputs(UsageText, stdout);
+        return ExitOk;
     } catch (const UsageError& error) {
         std::fprintf(stderr, "qmr: %s\n%s", error.reason.c_str(), UsageText);
         return ExitUsage;

@@ -1,0 +1,53 @@
+// File names: bytes from the system, text only for the eye.
+#include "platform/FileName.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <unistd.h>
+
+#include <vector>
+
+TFileName BaseName(const TFileName& name)
+{
+    return name.mid(name.lastIndexOf('/') + 1);
+}
+
+TFileName AbsoluteFileName(const TFileName& name)
+{
+    if (name.isEmpty() || name.startsWith('/'))
+        return name;
+    std::vector<char> folder(4096);
+    while (getcwd(folder.data(), folder.size()) == nullptr) {
+        if (errno != ERANGE)
+            return name;
+        folder.resize(folder.size() * 2);
+    }
+    TFileName absolute(folder.data());
+    if (!absolute.endsWith('/'))
+        absolute += '/';
+    return absolute + name;
+}
+
+QString DisplayFileName(const TFileName& name)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(name);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder shiftJis("Shift_JIS");
+    if (shiftJis.isValid())
+        return shiftJis.decode(name);
+    return QString::fromLatin1(name);
+}
+
+TFileName FileNameFromQt(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+QString FileNameToQt(const TFileName& name)
+{
+    return QFile::decodeName(name);
+}

@@ -1,0 +1,27 @@
+// Writing whole files so that a failure never costs the previous file.
+#pragma once
+
+#include "platform/FileName.h"
+
+#include <QByteArray>
+
+#include <functional>
+
+// Replaces the named file's contents with what content returns.
+//
+// Normally the bytes go to a temporary file in the target's folder, which is flushed to the
+// disk and renamed over the target: the target holds either its old or its new contents, and
+// no temporary file is left either way. What a rename would break is kept instead:
+// - a symbolic link is written through: its final target is saved, the link stays;
+// - a file with several hard links, or a writable file in a folder the user may not write, is
+//   written in place, once the file system has room for it and the file-size limit allows it;
+// - the saved file keeps its owner, group and mode where the user may set them.
+// Refused, with nothing changed: an empty name, a target that exists and is not a regular file
+// (folder, device, FIFO, socket), a symbolic-link loop, a file the user may not write.
+//
+// content runs only once the target is ready to take the bytes. A file-size limit makes the
+// write fail rather than end the process. False when the file was not written.
+bool WriteFileSafely(const TFileName& path, const std::function<QByteArray()>& content);
+
+// Writes all bytes to an open descriptor (standard output, a pipe). False when a write fails.
+bool WriteDescriptor(int fd, const QByteArray& bytes);

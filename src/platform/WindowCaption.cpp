@@ -1,0 +1,20 @@
+// Window captions: the file's own name, the application title, nothing of Qt's markup.
+#include "platform/WindowCaption.h"
+
+#include "platform/Dialogs.h"
+
+QString CaptionSuffix()
+{
+    return QStringLiteral(" - ") + Application::Title();
+}
+
+QString LiteralCaption(const QString& text)
+{
+    QString literal = text;
+    return literal.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
+QString DocumentCaption(const TFileName& path)
+{
+    return LiteralCaption(DisplayFileName(BaseName(path)) + CaptionSuffix());
+}
