@@ -25,6 +25,7 @@ class QFrame;
 class QMenu;
 class QToolBar;
 class QVBoxLayout;
+class ListingScanVisitor;
 class TClientArea;
 
 constexpr int MaxVertices = 1000;  // live vertices 0 <= i < FVertexCount <= MaxVertices
@@ -168,6 +169,8 @@ public:
     // Listing (src/listing)
     void FileSaveClick(QObject* Sender);
     void LoadFile(QObject* Sender);
+    // LoadFile's work once the file's bytes are read; visitor, when given, hears of every value.
+    void LoadListing(const QByteArray& bytes, QObject* Sender, ListingScanVisitor* visitor = nullptr);
     // The listing of the current model, zeroing tiny coordinates in the model as it goes.
     QByteArray BuildListing(bool lineNumbered);
 

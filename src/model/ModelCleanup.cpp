@@ -1,4 +1,6 @@
 // Model clean-up: faces with repeated corners collapse or go, unused vertices go.
+#include "model/ModelCleanup.h"
+
 #include "app/TForm1.h"
 
 #include <algorithm>
@@ -41,39 +43,49 @@ bool IsUsedByAnyFace(const std::int32_t (*faces)[4], std::int32_t faceCount, std
 
 }  // namespace
 
-void TForm1::NormalizeFaces()
+std::int32_t NormalizeFaceList(std::int32_t (*faces)[4], std::int32_t faceCount)
 {
     std::int32_t b = 0;
-    while (b < FFaceCount) {
+    while (b < faceCount) {
         int k = 0;
-        const int repeats = CountRepeats(FFaces[b], k);
+        const int repeats = CountRepeats(faces[b], k);
         if (repeats == 1) {
-            CollapseToTriangle(FFaces[b], k);
+            CollapseToTriangle(faces[b], k);
             ++b;
         } else if (repeats >= 2) {
-            --FFaceCount;
-            std::copy(&FFaces[b + 1][0], &FFaces[FFaceCount + 1][0], &FFaces[b][0]);
+            --faceCount;
+            std::copy(&faces[b + 1][0], &faces[faceCount + 1][0], &faces[b][0]);
         } else {
             ++b;
         }
     }
+    return faceCount;
 }
 
-void TForm1::PurgeOrphanVertices()
+std::int32_t PurgeOrphans(float* x, float* y, float* z, std::int32_t vertexCount, std::int32_t (*faces)[4],
+                          std::int32_t faceCount)
 {
     std::int32_t i = 0;
-    while (i < FVertexCount) {
-        if (IsUsedByAnyFace(FFaces, FFaceCount, i)) {
+    while (i < vertexCount) {
+        if (IsUsedByAnyFace(faces, faceCount, i)) {
             ++i;
             continue;
         }
-        --FVertexCount;
-        std::copy(FVertexX + i + 1, FVertexX + FVertexCount + 1, FVertexX + i);
-        std::copy(FVertexY + i + 1, FVertexY + FVertexCount + 1, FVertexY + i);
-        std::copy(FVertexZ + i + 1, FVertexZ + FVertexCount + 1, FVertexZ + i);
-        for (std::int32_t f = 0; f < FFaceCount; ++f)
+        --vertexCount;
+        std::copy(x + i + 1, x + vertexCount + 1, x + i);
+        std::copy(y + i + 1, y + vertexCount + 1, y + i);
+        std::copy(z + i + 1, z + vertexCount + 1, z + i);
+        for (std::int32_t f = 0; f < faceCount; ++f)
             for (int k = 0; k < 4; ++k)
-                if (FFaces[f][k] > i)
-                    --FFaces[f][k];
+                if (faces[f][k] > i)
+                    --faces[f][k];
     }
+    return vertexCount;
+}
+
+void TForm1::NormalizeFaces() { FFaceCount = NormalizeFaceList(FFaces, FFaceCount); }
+
+void TForm1::PurgeOrphanVertices()
+{
+    FVertexCount = PurgeOrphans(FVertexX, FVertexY, FVertexZ, FVertexCount, FFaces, FFaceCount);
 }

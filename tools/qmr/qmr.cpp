@@ -242,14 +242,14 @@ int Info(int argc, char** argv)
 int Check(int argc, char** argv)
 {
     const Arguments args = Parse(argc, argv, 2, {}, {}, 1);
-    Session session;
-    if (!session.Load(args.positional[0]))
-        return ExitFailed;
+    // One read: the explanation and the load it explains see the same bytes.
     QByteArray bytes;
     if (!ReadListingFile(args.positional[0], bytes)) {
         std::fprintf(stderr, "LOAD ERROR: %s\n", QStringLiteral("読み込み失敗").toUtf8().constData());
         return ExitFailed;
     }
+    Session session;
+    session.form.OpenDialog1.FileName = args.positional[0];
     const ListingCheckReport report = ExplainListing(session.form, bytes);
     for (const QString& line : report.lines)
         std::printf("%s\n", line.toUtf8().constData());
