@@ -243,8 +243,9 @@ TEST_P(OpenRowTest, SetsTheDocumentStateOfItsRow)
         // A folder dropped is not a file and is ignored silently; the others report it.
         const bool reported = row.source != Source::Drop;
         ASSERT_EQ(prompts.messages.size(), reported ? 1u : 0u);
-        if (reported)
+        if (reported) {
             EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("LOAD ERROR"));
+        }
         const bool constructed = row.source == Source::CommandLine;
         EXPECT_EQ(Caption(), constructed ? QStringLiteral("Quelmora") : QStringLiteral("新規 - Quelmora"));
         EXPECT_EQ(form->FVertexCount, 0);

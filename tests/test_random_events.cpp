@@ -146,8 +146,9 @@ protected:
         ASSERT_TRUE(form->FPitch >= 0 && form->FPitch <= FullTurn) << form->FPitch;
         ASSERT_TRUE(form->FYaw >= 0 && form->FYaw <= FullTurn) << form->FYaw;
         ASSERT_EQ(form->FOrbiting, form->FCaptured);
-        if (form->FOrbiting)
+        if (form->FOrbiting) {
             ASSERT_EQ(form->FDragMode, dmNone);
+        }
         ASSERT_TRUE(RubberLine.Count >= 0 && RubberLine.Count <= 5);
     }
 };

@@ -2,8 +2,10 @@
 #include "model/ModelCleanup.h"
 
 #include "app/TForm1.h"
+#include "model/ModelInvariants.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace {
 
@@ -88,4 +90,5 @@ void TForm1::NormalizeFaces() { FFaceCount = NormalizeFaceList(FFaces, FFaceCoun
 void TForm1::PurgeOrphanVertices()
 {
     FVertexCount = PurgeOrphans(FVertexX, FVertexY, FVertexZ, FVertexCount, FFaces, FFaceCount);
+    assert(ModelIsConsistent(*this));
 }

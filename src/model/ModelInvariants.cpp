@@ -5,6 +5,16 @@
 
 #include <cmath>
 
+// The sanitizer and fuzz builds are there to find faults; they must not lose the assertions.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) && defined(NDEBUG)
+#error "sanitizer builds keep their assertions: NDEBUG must not be defined"
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && defined(NDEBUG)
+#error "sanitizer builds keep their assertions: NDEBUG must not be defined"
+#endif
+
 bool ModelIsConsistent(const TForm1& form)
 {
     if (form.FVertexCount < 0 || form.FVertexCount > MaxVertices || form.FFaceCount < 0 ||

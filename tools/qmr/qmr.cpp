@@ -290,8 +290,7 @@ int Render(int argc, char** argv)
     const auto pitch = RealOption(args, "--pitch", -1e6, 1e6);
     const auto yaw = RealOption(args, "--yaw", -1e6, 1e6);
     const auto zoom = RealOption(args, "--zoom", 0.1, 40.0);
-    const auto frame = args.Value("--frame") ? std::optional<int>(IntegerOption(args, "--frame", 160, 0, 176))
-                                             : std::nullopt;
+    const int frame = IntegerOption(args, "--frame", 160, 0, 176);  // 160: the editor's own start value
 
     Session session;
     TForm1& form = session.form;
@@ -313,8 +312,7 @@ int Render(int argc, char** argv)
         form.FParallel = false;
     if (zoom)
         form.FScale = *zoom;
-    if (frame)
-        form.FFrameHalf = *frame;
+    form.FFrameHalf = frame;
     if (args.Has("--select-all"))
         form.SelectAll1Click(form.SelectAll1);
     form.Redraw();
