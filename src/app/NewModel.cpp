@@ -1,6 +1,8 @@
 // New document: an empty, untitled model.
 #include "app/TForm1.h"
 
+#include "app/DefaultFileName.h"
+
 #include <QAction>
 
 #include <algorithm>
@@ -16,7 +18,7 @@ void TForm1::NewModel()
     std::fill(std::begin(FVertexY), std::end(FVertexY), 0.0f);
     std::fill(std::begin(FVertexZ), std::end(FVertexZ), 0.0f);
     std::fill(&FFaces[0][0], &FFaces[0][0] + (MaxFaces + 1) * 4, 0);
-    SaveDialog1.FileName = QStringLiteral("quelsrc");
+    SaveDialog1.FileName = DefaultFileName;
     ClearSelection();
     Redraw();
     setWindowTitle(QStringLiteral("新規 - ") + Application::Title());

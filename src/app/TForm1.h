@@ -13,6 +13,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Geometry.h"
 #include "platform/TPaintBox.h"
+#include "view/Turns.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -34,8 +35,6 @@ constexpr int MaxFaces = 1000;     // live faces 0 <= f < FFaceCount <= MaxFaces
 enum TDragMode : std::uint8_t { dmNone = 0, dmBand, dmMove, dmWorldZoom, dmResize, dmRotate };
 enum class TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
 
-// 2π as one float32 value, used for every angle.
-constexpr float FullTurn = 6.2831855f;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
