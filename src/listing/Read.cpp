@@ -8,7 +8,6 @@
 namespace {
 
 constexpr std::int32_t WindowLength = Read::WindowLength;
-constexpr float ValueLimit = Read::ValueLimit;
 
 bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
