@@ -1,8 +1,10 @@
 // The listing check: what it says about crafted listings, that the load it explains is the
 // editor's own LoadFile, and `qmr check` as a real process.
+#include "ListingLiterals.h"
 #include "ModelFixture.h"
 #include "QmrRunner.h"
 #include "ScriptedPrompts.h"
+#include "TestFiles.h"
 
 #include "listing/ListingCheck.h"
 
@@ -17,21 +19,14 @@
 
 namespace {
 
-const QByteArray Triangle =
-    "'QMR1\r\nDATA 3\r\nDATA 0,0,0\r\nDATA 1,0,0\r\nDATA 0,1,0\r\nDATA 1\r\nDATA ,(0,1,2)\r\n";
-
 std::string Joined(const QStringList& lines) { return lines.join(QLatin1Char('\n')).toStdString(); }
 
-class ListingCheck : public ::testing::Test {
+class ListingCheck : public ::testing::Test, protected TempFolder {
 protected:
     // Opens the bytes as a file in one window, as Open does, and explains them in another.
     ListingCheckReport Check(const QByteArray& bytes)
     {
-        const QString path = dir.filePath(QStringLiteral("in.b"));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        EXPECT_EQ(file.write(bytes), bytes.size());
-        file.close();
+        const QString path = Write(QStringLiteral("in.b"), bytes);
         form->OpenDialog1.FileName = path;
         form->LoadFile(nullptr);
         checked->OpenDialog1.FileName = path;
@@ -57,7 +52,6 @@ protected:
         EXPECT_TRUE(report.lines.contains(reads)) << Joined(report.lines);
     }
 
-    QTemporaryDir dir;
     ScriptedPrompts prompts;
     std::unique_ptr<TForm1> form = MakeForm();
     std::unique_ptr<TForm1> checked = MakeForm();

@@ -2,6 +2,7 @@
 // dropped files and the start-up file, answered through scripted prompts.
 #include "ModelFixture.h"
 #include "ScriptedPrompts.h"
+#include "TestFiles.h"
 
 #include "app/TClientArea.h"
 #include "app/TForm1.h"
@@ -34,7 +35,7 @@ const QByteArray UntaggedQuad =
     "DATA 4\r\nDATA 0,0,0\r\nDATA 20,0,0\r\nDATA 20,20,0\r\nDATA 0,20,0\r\nDATA 1\r\n"
     "DATA ,(0,1,2,3)\r\n";
 
-class DocumentTest : public ::testing::Test {
+class DocumentTest : public ::testing::Test, protected TempFolder {
 protected:
     void SetUp() override
     {
@@ -48,16 +49,6 @@ protected:
     {
         form.reset();
         ResetFaceCreation();
-    }
-
-    QString Path(const QString& name) const { return dir.filePath(name); }
-
-    QString Write(const QString& name, const QByteArray& bytes) const
-    {
-        QFile file(Path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
     }
 
     static QByteArray Contents(const QString& path)
@@ -97,7 +88,6 @@ protected:
         QCoreApplication::processEvents();  // the drop is handled once the drag has ended
     }
 
-    QTemporaryDir dir;
     ScriptedPrompts prompts;
     std::unique_ptr<TForm1> form;
 };
@@ -183,7 +173,8 @@ TEST_F(DocumentTest, YesSavesToTheNamedFileThenGoesOn)
 TEST_F(DocumentTest, YesOnUntitledAsksForANameAndStopsWhenCancelled)
 {
     Edit();
-    prompts.AnswerMessage(IDYES);  // no Save As answer: the dialog is cancelled
+    prompts.AnswerMessage(IDYES);
+    prompts.CancelSave();
     form->FileNew->trigger();
     ASSERT_EQ(prompts.saveDialogs.size(), 1u);
     EXPECT_EQ(prompts.saveDialogs[0].fileName, QStringLiteral("quelsrc"));
@@ -200,6 +191,7 @@ TEST_F(DocumentTest, YesStopsTheCommandWhenTheSaveFails)
     Edit();
     form->SaveDialog1.FileName = Path(QStringLiteral("missing-folder/tri.b"));
     prompts.AnswerMessage(IDYES);
+    prompts.AnswerMessage(IDOK);  // the save error
     form->FileNew->trigger();
     ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_EQ(prompts.messages[1].caption, QStringLiteral("SAVE ERROR"));
@@ -230,6 +222,8 @@ TEST_P(OpenRowTest, SetsTheDocumentStateOfItsRow)
     case Kind::Unreadable: path = Path(QStringLiteral("a-folder.b")); QDir().mkpath(path); break;
     }
     form->SaveDialog1.FileName = QStringLiteral("earlier");  // shows whether the row sets it
+    if (row.kind == Kind::Unreadable && row.source != Source::Drop)
+        prompts.AnswerMessage(IDOK);  // the load error
     switch (row.source) {
     case Source::OpenCommand:
         prompts.AnswerOpen(path);
@@ -272,7 +266,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DocumentTest, OpenDialogOffersListingsAndMustFindTheFile)
 {
-    form->ToolButton10->trigger();  // cancelled
+    prompts.CancelOpen();
+    form->ToolButton10->trigger();
     ASSERT_EQ(prompts.openDialogs.size(), 1u);
     const auto& shown = prompts.openDialogs[0];
     EXPECT_EQ(shown.filter, QStringLiteral("ｸﾞﾚﾑｿｰｽﾘｽﾄ (*.b *.bas *.d)|*.b;*.bas;*.d|すべて のﾌｧｲﾙ (*.*)|*.*"));
@@ -284,7 +279,8 @@ TEST_F(DocumentTest, OpenDialogOffersListingsAndMustFindTheFile)
 TEST_F(DocumentTest, OpenAsksBeforeTheDialogAndCancelStopsIt)
 {
     Edit();
-    form->ToolButton10->trigger();  // the prompt is cancelled
+    prompts.AnswerMessage(IDCANCEL);
+    form->ToolButton10->trigger();
     EXPECT_EQ(SavePrompts(), 1);
     EXPECT_TRUE(prompts.openDialogs.empty());
     EXPECT_EQ(form->FVertexCount, 1);
@@ -326,7 +322,8 @@ TEST_F(DocumentTest, OpenReplacesEvenFromTheMenuItem)
 
 TEST_F(DocumentTest, SaveAsDialogProposesTheSaveNameWithItsFilters)
 {
-    form->FileSaveAs->trigger();  // cancelled
+    prompts.CancelSave();
+    form->FileSaveAs->trigger();
     ASSERT_EQ(prompts.saveDialogs.size(), 1u);
     const auto& shown = prompts.saveDialogs[0];
     EXPECT_EQ(shown.fileName, QStringLiteral("quelsrc"));
@@ -379,6 +376,7 @@ TEST_F(DocumentTest, SaveAsThatCannotWriteKeepsTheDocument)
     const QString folder = Path(QStringLiteral("a-folder"));
     QDir().mkpath(folder);
     prompts.AnswerSave(folder, 2);
+    prompts.AnswerMessage(IDOK);  // the save error
     form->FileSaveAs->trigger();
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, QStringLiteral("書き込み失敗"));
@@ -395,6 +393,7 @@ TEST_F(DocumentTest, SaveAsThatCannotWriteKeepsTheDocument)
     form->StartDocument(QString());
     Edit();
     prompts.AnswerSave(folder);
+    prompts.AnswerMessage(IDOK);  // the save error again
     form->FileSave->trigger();
     EXPECT_EQ(Caption(), QStringLiteral("新規 - Quelmora"));
     EXPECT_FALSE(form->FHasFileName);
@@ -423,7 +422,8 @@ TEST_F(DocumentTest, ChosenFlavourIsKeptForTheRun)
 
     prompts.AnswerMessage(IDNO);
     form->FileNew->trigger();
-    form->FileSaveAs->trigger();  // cancelled, but shows the type still selected
+    prompts.CancelSave();
+    form->FileSaveAs->trigger();  // shows the type still selected
     ASSERT_EQ(prompts.saveDialogs.size(), 2u);
     EXPECT_EQ(prompts.saveDialogs[1].filterIndex, 2);
     EXPECT_EQ(prompts.saveDialogs[1].fileName, QStringLiteral("quelsrc"));
@@ -470,7 +470,8 @@ TEST_F(DocumentTest, CancelledSaveAsOnExitKeepsTheWindowAndTheEdits)
 {
     form->show();
     Edit();
-    prompts.AnswerMessage(IDYES);  // and the Save As dialog is cancelled
+    prompts.AnswerMessage(IDYES);
+    prompts.CancelSave();
     form->FileExit->trigger();
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->FVertexCount, 1);
@@ -482,7 +483,8 @@ TEST_F(DocumentTest, CloseButtonRunsTheCloseQuery)
 {
     form->show();
     Edit();
-    form->close();  // the prompt is cancelled
+    prompts.AnswerMessage(IDCANCEL);
+    form->close();
     EXPECT_TRUE(form->isVisible());
     prompts.AnswerMessage(IDNO);
     form->close();
@@ -529,7 +531,8 @@ TEST_F(DocumentTest, DropAsksAboutEditsAndCancelKeepsThem)
 {
     const QString path = Write(QStringLiteral("tri.b"), TaggedTriangle);
     Edit();
-    Drop({QUrl::fromLocalFile(path)});  // cancelled
+    prompts.AnswerMessage(IDCANCEL);
+    Drop({QUrl::fromLocalFile(path)});
     EXPECT_EQ(SavePrompts(), 1);
     EXPECT_EQ(form->FVertexCount, 1);
     prompts.AnswerMessage(IDNO);

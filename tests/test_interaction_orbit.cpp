@@ -1,6 +1,6 @@
 // Orbit: right-button drag in perspective, the wrap of each angle, the quarter-turn snap on
 // release, and presses that arrive during an orbit.
-#include "test_interaction_harness.h"
+#include "PointerHarness.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // Random mouse input in any order, over random tools, views and models, with commands in
 // between: after every event the model is still well formed and finite.
-#include "test_interaction_harness.h"
+#include "PointerHarness.h"
 
 #include <QMenu>
 
@@ -10,6 +10,9 @@ namespace {
 
 class RandomEvents : public PointerTest {
 protected:
+    // New asks about pending edits at random moments; they are discarded.
+    RandomEvents() { prompts.defaultAnswer = IDNO; }
+
     std::mt19937 rng{20261222};
 
     int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }

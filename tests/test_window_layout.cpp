@@ -263,6 +263,7 @@ TEST_F(WindowTest, HelpContentsOpensThePageBesideTheProgram)
 
 TEST_F(WindowTest, AboutShowsTitleAndVersionWithOneOkButton)
 {
+    prompts.AnswerMessage(IDOK);
     form->HelpAbout->trigger();
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Quelmora Ver 0.40"));

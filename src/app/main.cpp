@@ -3,6 +3,7 @@
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "app/ToolIcons.h"
+#include "platform/QtPrompts.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -42,6 +43,8 @@ public:
 int main(int argc, char* argv[])
 {
     TApplication app(argc, argv);
+    QtPrompts prompts;  // a person answers the prompts
+    SetPromptSeam(&prompts);
     // The standard dialogs and message box buttons speak the interface's language.
     QTranslator standardDialogs;
     if (standardDialogs.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
