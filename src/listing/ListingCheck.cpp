@@ -4,19 +4,17 @@
 #include "listing/ListingCheck.h"
 
 #include "app/TForm1.h"
+#include "listing/ListingCleanup.h"
 #include "listing/ListingFile.h"
 #include "listing/ListingFindings.h"
 #include "listing/ListingLines.h"
 #include "listing/ListingScan.h"
 #include "listing/ListingTag.h"
 #include "listing/Read.h"
-#include "model/ModelCleanup.h"
 #include "platform/Truncate.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -285,68 +283,41 @@ private:
                                 .arg(j));
     }
 
-    // What the load makes of the face just read: dropped for a corner out of range, or what
-    // NormalizeFaces makes of it alone.
+    // What the load makes of the face just read.
     void ClassifyFace(const StagedModel& staged)
     {
         faceOpen_ = false;
         const std::int32_t* c = staged.faces[face_];
-        const QString asRead = CornerList(c, cornersRead_);
-        const std::int32_t n = staged.vertexCount;
-        if (!CornersInRange(c, n)) {
-            const std::int32_t bad = *std::find_if(c, c + 4, [n](std::int32_t v) { return v < 0 || v >= n; });
-            if (cornerFound_)
-                report_.Finding(FindingKind::Dropped, faceLine_,
-                                QStringLiteral("face %1 %2 is dropped: corner %3 is out of range (%4)")
-                                    .arg(face_)
-                                    .arg(asRead)
-                                    .arg(bad)
-                                    .arg(Plural(n, "vertex", "vertices")));
+        const FaceOutcome outcome = CleanedFace(c, staged.vertexCount);
+        if (outcome.fate == FaceFate::Kept || outcome.fate == FaceFate::Collapsed)
+            keptFaces_.push_back(outcome.cleaned);
+        if (!cornerFound_ || outcome.fate == FaceFate::Kept)
             return;
-        }
-        std::int32_t copy[1][4];
-        std::copy(c, c + 4, copy[0]);
-        if (NormalizeFaceList(copy, 1) == 0) {
-            if (cornerFound_) {
-                const auto distinct = std::count_if(c, c + 4, [c](const std::int32_t& v) { return std::find(c, &v, v) == &v; });
-                report_.Finding(FindingKind::Removed, faceLine_,
-                                QStringLiteral("face %1 %2 has only %3 distinct corner%4 and is removed")
-                                    .arg(face_)
-                                    .arg(asRead)
-                                    .arg(distinct)
-                                    .arg(distinct == 1 ? "" : "s"));
-            }
-            return;
-        }
-        if (!std::equal(c, c + 4, copy[0]) && cornerFound_)
+        const QString face = QStringLiteral("face %1 %2").arg(face_).arg(CornerList(c, cornersRead_));
+        if (outcome.fate == FaceFate::Dropped) {
+            report_.Finding(FindingKind::Dropped, faceLine_,
+                            QStringLiteral("%1 is dropped: corner %2 is out of range (%3)")
+                                .arg(face)
+                                .arg(outcome.badCorner)
+                                .arg(Plural(staged.vertexCount, "vertex", "vertices")));
+        } else if (outcome.fate == FaceFate::Removed) {
+            const auto distinct = std::count_if(c, c + 4, [c](const std::int32_t& v) { return std::find(c, &v, v) == &v; });
+            report_.Finding(FindingKind::Removed, faceLine_,
+                            QStringLiteral("%1 has only %2 distinct corner%3 and is removed")
+                                .arg(face)
+                                .arg(distinct)
+                                .arg(distinct == 1 ? "" : "s"));
+        } else {
             report_.Finding(FindingKind::Collapsed, faceLine_,
-                            QStringLiteral("face %1 %2 repeats a corner and becomes the triangle %3")
-                                .arg(face_)
-                                .arg(asRead, CornerList(copy[0], 3)));
-        keptFaces_.push_back({copy[0][0], copy[0][1], copy[0][2], copy[0][3]});
+                            QStringLiteral("%1 repeats a corner and becomes the triangle %2")
+                                .arg(face, CornerList(outcome.cleaned.data(), 3)));
+        }
     }
 
     // ---------------------------------------------------------------- what is left over
-    // The vertices PurgeOrphanVertices keeps, found by running it on a copy whose x coordinates
-    // are the vertices' own indices.
-    std::vector<bool> KeptVertices(std::int32_t vertexCount) const
-    {
-        auto copy = std::make_unique<StagedModel>();
-        for (std::int32_t i = 0; i < vertexCount; ++i)
-            copy->x[i] = static_cast<float>(i);
-        copy->faceCount = static_cast<std::int32_t>(keptFaces_.size());
-        for (std::int32_t j = 0; j < copy->faceCount; ++j)
-            std::copy(keptFaces_[static_cast<size_t>(j)].begin(), keptFaces_[static_cast<size_t>(j)].end(), copy->faces[j]);
-        const std::int32_t left = PurgeOrphans(copy->x, copy->y, copy->z, vertexCount, copy->faces, copy->faceCount);
-        std::vector<bool> kept(static_cast<size_t>(vertexCount), false);
-        for (std::int32_t i = 0; i < left; ++i)
-            kept[static_cast<size_t>(copy->x[i])] = true;
-        return kept;
-    }
-
     void ExplainUnusedVertices(std::int32_t vertexCount)
     {
-        const std::vector<bool> kept = KeptVertices(vertexCount);
+        const std::vector<bool> kept = KeptVertices(vertexCount, keptFaces_);
         if (vertexCount > 0 && std::none_of(kept.begin(), kept.end(), [](bool k) { return k; })) {
             report_.Finding(FindingKind::Unused, 0,
                             QStringLiteral("no face uses any of the %1 vertices: all are removed").arg(vertexCount));
@@ -423,7 +394,7 @@ private:
     int cornersRead_ = 0;
     bool cornerFound_ = false; // a corner was read: a face made only of missing values is not explained twice
     int faceLine_ = 0;
-    std::vector<std::array<std::int32_t, 4>> keptFaces_;  // every face that survives, cleaned
+    std::vector<Corners> keptFaces_;  // every face that survives, cleaned
 };
 
 }  // namespace
