@@ -96,9 +96,6 @@ int ListingLines::FirstDifferentLine(const QByteArray& a, const QByteArray& b)
 {
     if (a == b)
         return 0;
-    qsizetype i = 0;
-    const qsizetype n = std::min(a.size(), b.size());
-    while (i < n && a[i] == b[i])
-        ++i;
-    return 1 + static_cast<int>(std::count(a.constBegin(), a.constBegin() + i, '\n'));
+    const auto first = std::mismatch(a.constBegin(), a.constEnd(), b.constBegin(), b.constEnd()).first;
+    return 1 + static_cast<int>(std::count(a.constBegin(), first, '\n'));
 }
