@@ -4,18 +4,20 @@
 # QUELMORA_QUICK=1 stops after the first run.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps.sh clang libclang-rt-14-dev
+# The plain run needs only the base packages; clang comes with the fuzzing step (scripts/fuzz.sh).
+scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# A new compiler warning fails the run.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELMORA_WERROR=ON >/dev/null
 cmake --build build
 ctest --test-dir build --output-on-failure -j"$jobs"
 [ "${QUELMORA_QUICK:-0}" = 1 ] && exit 0
 
 echo "== Test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELMORA_SANITIZE=ON \
-    -DQUELMORA_BENCH=OFF >/dev/null
+    -DQUELMORA_WERROR=ON -DQUELMORA_BENCH=OFF >/dev/null
 cmake --build build-sanitize
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-sanitize --output-on-failure -j"$jobs"

@@ -16,10 +16,15 @@
 
 namespace {
 
-// Message boxes answer OK without showing anything.
+// Message boxes answer OK without showing anything; no other prompt is raised.
 class SilentPrompts : public PromptSeam {
 public:
+    bool RunOpenDialog(TOpenDialog&, QWidget*) override { return false; }
+    bool RunSaveDialog(TSaveDialog&, QWidget*) override { return false; }
     int MessageBox(QWidget*, const QString&, const QString&, int) override { return IDOK; }
+    void InformationDialog(QWidget*, const QString&, const QString&, const QString&) override {}
+    int ShowModal(QDialog&) override { return 0; }
+    void OpenUrl(const QUrl&) override {}
     void Beep() override {}
 };
 

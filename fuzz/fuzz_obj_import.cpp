@@ -13,7 +13,13 @@ namespace {
 
 class SilentPrompts : public PromptSeam {
 public:
+    bool RunOpenDialog(TOpenDialog&, QWidget*) override { return false; }
+    bool RunSaveDialog(TSaveDialog&, QWidget*) override { return false; }
     int MessageBox(QWidget*, const QString&, const QString&, int) override { return IDOK; }
+    void InformationDialog(QWidget*, const QString&, const QString&, const QString&) override {}
+    int ShowModal(QDialog&) override { return 0; }
+    void OpenUrl(const QUrl&) override {}
+    void Beep() override {}
 };
 
 std::unique_ptr<TForm1> form;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/TForm1.h"
+#include "model/ModelInvariants.h"  // ModelIsConsistent and the other invariants
 
 #include <initializer_list>
 #include <memory>
@@ -25,17 +26,4 @@ inline std::int32_t AddFace(TForm1& form, std::int32_t a, std::int32_t b, std::i
     form.FFaces[f][2] = c;
     form.FFaces[f][3] = d;
     return f;
-}
-
-// Every count within capacity and every live corner a live vertex.
-inline bool ModelIsConsistent(const TForm1& form)
-{
-    if (form.FVertexCount < 0 || form.FVertexCount > MaxVertices || form.FFaceCount < 0 ||
-        form.FFaceCount > MaxFaces)
-        return false;
-    for (std::int32_t f = 0; f < form.FFaceCount; ++f)
-        for (int k = 0; k < 4; ++k)
-            if (form.FFaces[f][k] < 0 || form.FFaces[f][k] >= form.FVertexCount)
-                return false;
-    return true;
 }

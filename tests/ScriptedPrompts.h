@@ -1,12 +1,14 @@
 // Scripted answers for the editor's prompts, and a record of every prompt shown.
 //
 // While an instance lives it is the prompt seam: message boxes take their answers from a queue,
-// file dialogs take a scripted file name and filter index, modal dialogs run a hook. Anything
-// not scripted gets the answer of a person who closes the prompt: Cancel for a Yes/No/Cancel
-// box, OK for an OK box, a cancelled file dialog, a rejected modal dialog.
+// file dialogs a scripted file name and filter index (or a scripted cancel), modal dialogs run a
+// hook. A prompt nobody scripted fails the test, unless a default answer is set; it is then
+// answered with that default.
 #pragma once
 
 #include "platform/Dialogs.h"
+
+#include <gtest/gtest.h>
 
 #include <QDialog>
 #include <QFile>
@@ -15,12 +17,13 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class ScriptedPrompts : public PromptSeam {
 public:
     struct FileAnswer {
-        QString fileName;     // the chosen path
+        QString fileName;     // the chosen path; empty cancels the dialog
         int filterIndex = 0;  // 1-based type chosen; 0 keeps the dialog's index
     };
     struct ShownMessage {
@@ -37,18 +40,23 @@ public:
         unsigned options = 0;
     };
 
-    ScriptedPrompts() { SetPromptSeam(this); }
-    ~ScriptedPrompts() override { SetPromptSeam(nullptr); }
+    ScriptedPrompts() : replaced_(SetPromptSeam(this)) {}
+    ~ScriptedPrompts() override { SetPromptSeam(replaced_); }
     ScriptedPrompts(const ScriptedPrompts&) = delete;
     ScriptedPrompts& operator=(const ScriptedPrompts&) = delete;
 
     // ---- script
     std::deque<int> messageAnswers;         // IDYES, IDNO, IDCANCEL, IDOK, in order of asking
-    std::deque<FileAnswer> openAnswers;     // an empty queue cancels the dialog
+    std::deque<FileAnswer> openAnswers;
     std::deque<FileAnswer> saveAnswers;
     // Runs in place of the modal loop; the dialog's result afterwards is returned, so clicking
     // its OK or Cancel button in the hook decides the answer.
     std::function<void(QDialog&)> onShowModal;
+    // The answer to any prompt the script does not cover: IDYES, IDNO or IDCANCEL for a
+    // Yes/No/Cancel box (an OK box and an information dialog take OK); a file dialog is
+    // cancelled and a modal dialog rejected. Unset, such a prompt fails the test and is
+    // answered as a person closing it would.
+    std::optional<int> defaultAnswer;
 
     // ---- record
     std::vector<ShownMessage> messages;     // message boxes and information dialogs
@@ -64,32 +72,43 @@ public:
     {
         saveAnswers.push_back({fileName, filterIndex});
     }
+    void CancelOpen() { openAnswers.push_back({}); }
+    void CancelSave() { saveAnswers.push_back({}); }
 
     bool RunOpenDialog(TOpenDialog& dialog, QWidget*) override
     {
-        return Run(dialog, openDialogs, openAnswers);
+        return Run(dialog, openDialogs, openAnswers, "open dialog");
     }
 
     bool RunSaveDialog(TSaveDialog& dialog, QWidget*) override
     {
-        return Run(dialog, saveDialogs, saveAnswers);
+        return Run(dialog, saveDialogs, saveAnswers, "save dialog");
     }
 
     int MessageBox(QWidget*, const QString& text, const QString& caption, int flags) override
     {
         messages.push_back({text, caption, flags, QString()});
+        const bool yesNoCancel = (flags & 0x0F) == MB_YESNOCANCEL;
         if (!messageAnswers.empty()) {
             const int answer = messageAnswers.front();
             messageAnswers.pop_front();
             return answer;
         }
-        return (flags & 0x0F) == MB_YESNOCANCEL ? IDCANCEL : IDOK;
+        if (!Unscripted("message box", caption + QStringLiteral(": ") + text))
+            return yesNoCancel ? IDCANCEL : IDOK;
+        return yesNoCancel ? *defaultAnswer : IDOK;
     }
 
     void InformationDialog(QWidget*, const QString& text, const QString& caption,
                            const QString& button) override
     {
         messages.push_back({text, caption, -1, button});
+        if (!messageAnswers.empty()) {
+            EXPECT_EQ(messageAnswers.front(), IDOK) << "an information dialog has only its one button";
+            messageAnswers.pop_front();
+            return;
+        }
+        Unscripted("information dialog", caption + QStringLiteral(": ") + text);
     }
 
     int ShowModal(QDialog& dialog) override
@@ -98,6 +117,8 @@ public:
         dialog.setResult(QDialog::Rejected);
         if (onShowModal)
             onShowModal(dialog);
+        else
+            Unscripted("modal dialog", dialog.windowTitle());
         return dialog.result();
     }
 
@@ -106,18 +127,33 @@ public:
     void Beep() override { ++beeps; }
 
 private:
-    static bool Run(TFileDialog& dialog, std::vector<ShownFileDialog>& shown,
-                    std::deque<FileAnswer>& answers)
+    // False, and the test fails, when no default answer is set.
+    bool Unscripted(const char* kind, const QString& what) const
+    {
+        if (defaultAnswer)
+            return true;
+        ADD_FAILURE() << "a " << kind << " nobody scripted: " << what.toStdString();
+        return false;
+    }
+
+    bool Run(TFileDialog& dialog, std::vector<ShownFileDialog>& shown, std::deque<FileAnswer>& answers,
+             const char* kind) const
     {
         shown.push_back({QFile::decodeName(dialog.FileName), dialog.Filter, dialog.FilterIndex, dialog.DefaultExt,
                          dialog.Options});
-        if (answers.empty())
+        if (answers.empty()) {
+            Unscripted(kind, dialog.FileName);
             return false;
+        }
         const FileAnswer answer = answers.front();
         answers.pop_front();
+        if (answer.fileName.isEmpty())
+            return false;
         dialog.FileName = QFile::encodeName(answer.fileName);
         if (answer.filterIndex > 0)
             dialog.FilterIndex = answer.filterIndex;
         return true;
     }
+
+    PromptSeam* replaced_;
 };

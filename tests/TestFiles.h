@@ -1,9 +1,10 @@
-// Reading and writing whole files in tests.
+// Reading and writing whole files in tests, and a temporary folder to write them in.
 #pragma once
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 // The file's bytes, or "<missing>" when it cannot be read.
@@ -19,3 +20,20 @@ inline void WriteFile(const QString& path, const QByteArray& bytes)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
+
+// A folder of a test's own, removed with it; test fixtures derive from it.
+class TempFolder {
+public:
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    // Writes bytes to the file name in the folder and returns its path.
+    QString Write(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = Path(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        EXPECT_EQ(file.write(bytes), bytes.size());
+        return path;
+    }
+
+    QTemporaryDir dir;
+};

@@ -402,7 +402,7 @@ TEST(CanvasPolygon, InteriorMatchesQPainterEvenOddFillOffTheEdges)
         polygons.push_back(p);
     }
     for (const auto& points : polygons) {
-        for (const auto [ours, theirs] : {std::pair{bsSolid, Qt::SolidPattern}, std::pair{bsFDiagonal, Qt::FDiagPattern}}) {
+        for (const auto& [ours, theirs] : {std::pair{bsSolid, Qt::SolidPattern}, std::pair{bsFDiagonal, Qt::FDiagPattern}}) {
             const QImage canvas = FillWithCanvas(points, ours, 48, 40);
             const QImage reference = FillWithQPainter(points, theirs, 48, 40);
             int differing = 0;
@@ -569,7 +569,7 @@ TEST(CanvasBitmap, StartsWhiteWithBlackCopyPenAndWhiteSolidBrush)
 
 TEST(CanvasBitmap, EmptyBitmapsTakeEveryVerbAndDrawNothing)
 {
-    for (const auto [w, h] : {std::pair{0, 0}, std::pair{0, 10}, std::pair{10, 0}, std::pair{-3, 4}}) {
+    for (const auto& [w, h] : {std::pair{0, 0}, std::pair{0, 10}, std::pair{10, 0}, std::pair{-3, 4}}) {
         TBitmap bitmap(w, h);
         EXPECT_EQ(bitmap.Width() * bitmap.Height(), 0);
         TCanvas& canvas = bitmap.Canvas();

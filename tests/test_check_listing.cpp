@@ -1,8 +1,10 @@
-// The listing check: what it says about crafted listings, that its account of the load always
-// agrees with the editor's own LoadFile, and `qmr check` as a real process.
+// The listing check: what it says about crafted listings, that the load it explains is the
+// editor's own LoadFile, and `qmr check` as a real process.
+#include "ListingLiterals.h"
 #include "ModelFixture.h"
 #include "QmrRunner.h"
 #include "ScriptedPrompts.h"
+#include "TestFiles.h"
 
 #include "listing/ListingCheck.h"
 
@@ -17,42 +19,42 @@
 
 namespace {
 
-const QByteArray Triangle =
-    "'QMR1\r\nDATA 3\r\nDATA 0,0,0\r\nDATA 1,0,0\r\nDATA 0,1,0\r\nDATA 1\r\nDATA ,(0,1,2)\r\n";
-
 std::string Joined(const QStringList& lines) { return lines.join(QLatin1Char('\n')).toStdString(); }
 
-class ListingCheck : public ::testing::Test {
+class ListingCheck : public ::testing::Test, protected TempFolder {
 protected:
-    // Loads the bytes as Open does, then explains that load.
+    // Opens the bytes as a file in one window, as Open does, and explains them in another.
     ListingCheckReport Check(const QByteArray& bytes)
     {
-        const QString path = dir.filePath(QStringLiteral("in.b"));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        EXPECT_EQ(file.write(bytes), bytes.size());
-        file.close();
+        const QString path = Write(QStringLiteral("in.b"), bytes);
         form->OpenDialog1.FileName = QFile::encodeName(path);
         form->LoadFile(nullptr);
-        return ExplainListing(*form, bytes);
+        checked->OpenDialog1.FileName = QFile::encodeName(path);
+        return ExplainListing(*checked, bytes);
     }
 
-    // The report's own account of the result must be the editor's.
+    // The check loads as Open does, and its account of the result is that load's.
     void ExpectAgreesWithTheEditor(const ListingCheckReport& report)
     {
+        ASSERT_EQ(checked->FVertexCount, form->FVertexCount);
+        ASSERT_EQ(checked->FFaceCount, form->FFaceCount);
+        for (std::int32_t f = 0; f < form->FFaceCount; ++f)
+            for (int k = 0; k < 4; ++k)
+                ASSERT_EQ(checked->FFaces[f][k], form->FFaces[f][k]);
+        for (std::int32_t i = 0; i < form->FVertexCount; ++i)
+            ASSERT_TRUE(checked->FVertexX[i] == form->FVertexX[i] && checked->FVertexY[i] == form->FVertexY[i] &&
+                        checked->FVertexZ[i] == form->FVertexZ[i]);
         const QString reads = QStringLiteral("reads as %1 %2, %3 %4")
                                   .arg(form->FVertexCount)
                                   .arg(form->FVertexCount == 1 ? "vertex" : "vertices")
                                   .arg(form->FFaceCount)
                                   .arg(form->FFaceCount == 1 ? "face" : "faces");
         EXPECT_TRUE(report.lines.contains(reads)) << Joined(report.lines);
-        for (const QString& line : report.lines)
-            EXPECT_FALSE(line.startsWith(QStringLiteral("note:"))) << Joined(report.lines);
     }
 
-    QTemporaryDir dir;
     ScriptedPrompts prompts;
     std::unique_ptr<TForm1> form = MakeForm();
+    std::unique_ptr<TForm1> checked = MakeForm();
 };
 
 }  // namespace
@@ -186,6 +188,12 @@ TEST_F(ListingCheck, FindingsOnCraftedListings)
           "line 4: text past the last value read: \"REM ------------------------------------...\" is not read"}},
         {"placeholders in the file's text stay as they are", Triangle + "REM ,%1\r\n", 1,
          {"line 8: text past the last value read: 1 more value from \"%1\" on is not read"}},
+        {"control bytes are shown escaped", Triangle + "REM ,\x1b]0;owned\x07\r\n", 1,
+         {"line 8: text past the last value read: 1 more value from \"\\x1b]0;owned\\x07\" on is not read"}},
+        {"a value that is not a number, with an escape sequence", "DATA \x1b[2J\r\n", 2,
+         {"line 1: \"\\x1b[2J\" is not a number and reads as 0 (vertex count)"}},
+        {"a long value is cut", "DATA " + QByteArray(50, '7') + "x\r\n", 2,
+         {"line 1: \"7777777777777777777777777777777777777777...\" is not a number and reads as 0 (vertex count)"}},
         {"Shift-JIS text left unread", Triangle + "REM \x97\xa7\x95\xfb\x91\xcc,\x83\x65\x83\x58\x83\x67\r\n", 1,
          {"line 8: text past the last value read: 1 more value from \"テスト\" on is not read"}},
     };
@@ -265,6 +273,18 @@ TEST_F(ListingCheck, ItsAccountAgreesWithTheEditorOnJunk)
         if (HasFailure())
             break;
     }
+}
+
+// The explanation and the load it explains come from the bytes handed over, whatever the file
+// named by the open dialog holds by then.
+TEST_F(ListingCheck, ExplainsAndLoadsTheBytesItIsGiven)
+{
+    Check("'QMR1\r\nDATA 0\r\nDATA 0\r\n");
+    const ListingCheckReport report = ExplainListing(*form, Triangle);
+    EXPECT_EQ(form->FVertexCount, 3);
+    EXPECT_EQ(form->FFaceCount, 1);
+    EXPECT_TRUE(report.lines.contains(QStringLiteral("reads as 3 vertices, 1 face"))) << Joined(report.lines);
+    EXPECT_EQ(report.lines.last(), QStringLiteral("clean"));
 }
 
 // ---------------------------------------------------------------- qmr check

@@ -2,6 +2,7 @@
 // dropped files and the start-up file, answered through scripted prompts.
 #include "ModelFixture.h"
 #include "ScriptedPrompts.h"
+#include "TestFiles.h"
 
 #include "app/TClientArea.h"
 #include "app/TForm1.h"
@@ -40,7 +41,7 @@ const QByteArray UntaggedQuad =
     "DATA 4\r\nDATA 0,0,0\r\nDATA 20,0,0\r\nDATA 20,20,0\r\nDATA 0,20,0\r\nDATA 1\r\n"
     "DATA ,(0,1,2,3)\r\n";
 
-class DocumentTest : public ::testing::Test {
+class DocumentTest : public ::testing::Test, protected TempFolder {
 protected:
     void SetUp() override
     {
@@ -54,16 +55,6 @@ protected:
     {
         form.reset();
         ResetFaceCreation();
-    }
-
-    QString Path(const QString& name) const { return dir.filePath(name); }
-
-    QString Write(const QString& name, const QByteArray& bytes) const
-    {
-        QFile file(Path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
     }
 
     static QByteArray Contents(const QString& path)
@@ -103,7 +94,6 @@ protected:
         QCoreApplication::processEvents();  // the drop is handled once the drag has ended
     }
 
-    QTemporaryDir dir;
     ScriptedPrompts prompts;
     std::unique_ptr<TForm1> form;
 };
@@ -189,7 +179,8 @@ TEST_F(DocumentTest, YesSavesToTheNamedFileThenGoesOn)
 TEST_F(DocumentTest, YesOnUntitledAsksForANameAndStopsWhenCancelled)
 {
     Edit();
-    prompts.AnswerMessage(IDYES);  // no Save As answer: the dialog is cancelled
+    prompts.AnswerMessage(IDYES);
+    prompts.CancelSave();
     form->FileNew->trigger();
     ASSERT_EQ(prompts.saveDialogs.size(), 1u);
     EXPECT_EQ(prompts.saveDialogs[0].fileName, QStringLiteral("quelsrc"));
@@ -206,6 +197,7 @@ TEST_F(DocumentTest, YesStopsTheCommandWhenTheSaveFails)
     Edit();
     form->SaveDialog1.FileName = QFile::encodeName(Path(QStringLiteral("missing-folder/tri.b")));
     prompts.AnswerMessage(IDYES);
+    prompts.AnswerMessage(IDOK);  // the save error
     form->FileNew->trigger();
     ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_EQ(prompts.messages[1].caption, QStringLiteral("SAVE ERROR"));
@@ -236,6 +228,8 @@ TEST_P(OpenRowTest, SetsTheDocumentStateOfItsRow)
     case Kind::Unreadable: path = Path(QStringLiteral("a-folder.b")); QDir().mkpath(path); break;
     }
     form->SaveDialog1.FileName = "earlier";  // shows whether the row sets it
+    if (row.kind == Kind::Unreadable && row.source != Source::Drop)
+        prompts.AnswerMessage(IDOK);  // the load error
     switch (row.source) {
     case Source::OpenCommand:
         prompts.AnswerOpen(path);
@@ -249,8 +243,9 @@ TEST_P(OpenRowTest, SetsTheDocumentStateOfItsRow)
         // A folder dropped is not a file and is ignored silently; the others report it.
         const bool reported = row.source != Source::Drop;
         ASSERT_EQ(prompts.messages.size(), reported ? 1u : 0u);
-        if (reported)
+        if (reported) {
             EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("LOAD ERROR"));
+        }
         const bool constructed = row.source == Source::CommandLine;
         EXPECT_EQ(Caption(), constructed ? QStringLiteral("Quelmora") : QStringLiteral("新規 - Quelmora"));
         EXPECT_EQ(form->FVertexCount, 0);
@@ -277,7 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DocumentTest, OpenDialogOffersListingsAndMustFindTheFile)
 {
-    form->ToolButton10->trigger();  // cancelled
+    prompts.CancelOpen();
+    form->ToolButton10->trigger();
     ASSERT_EQ(prompts.openDialogs.size(), 1u);
     const auto& shown = prompts.openDialogs[0];
     EXPECT_EQ(shown.filter, QStringLiteral("ｸﾞﾚﾑｿｰｽﾘｽﾄ (*.b *.bas *.d)|*.b;*.bas;*.d|すべて のﾌｧｲﾙ (*.*)|*.*"));
@@ -289,7 +285,8 @@ TEST_F(DocumentTest, OpenDialogOffersListingsAndMustFindTheFile)
 TEST_F(DocumentTest, OpenAsksBeforeTheDialogAndCancelStopsIt)
 {
     Edit();
-    form->ToolButton10->trigger();  // the prompt is cancelled
+    prompts.AnswerMessage(IDCANCEL);
+    form->ToolButton10->trigger();
     EXPECT_EQ(SavePrompts(), 1);
     EXPECT_TRUE(prompts.openDialogs.empty());
     EXPECT_EQ(form->FVertexCount, 1);
@@ -331,7 +328,8 @@ TEST_F(DocumentTest, OpenReplacesEvenFromTheMenuItem)
 
 TEST_F(DocumentTest, SaveAsDialogProposesTheSaveNameWithItsFilters)
 {
-    form->FileSaveAs->trigger();  // cancelled
+    prompts.CancelSave();
+    form->FileSaveAs->trigger();
     ASSERT_EQ(prompts.saveDialogs.size(), 1u);
     const auto& shown = prompts.saveDialogs[0];
     EXPECT_EQ(shown.fileName, QStringLiteral("quelsrc"));
@@ -384,6 +382,7 @@ TEST_F(DocumentTest, SaveAsThatCannotWriteStillTakesTheNewName)
     Edit();
     const QString target = Path(QStringLiteral("missing/copy.d"));  // the folder does not exist
     prompts.AnswerSave(target, 2);
+    prompts.AnswerMessage(IDOK);  // the save error
     form->FileSaveAs->trigger();
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, QStringLiteral("書き込み失敗"));
@@ -395,6 +394,7 @@ TEST_F(DocumentTest, SaveAsThatCannotWriteStillTakesTheNewName)
     EXPECT_TRUE(form->FHasFileName);
     EXPECT_TRUE(form->ToolButton5->isEnabled());
 
+    prompts.AnswerMessage(IDOK);  // the save error again
     form->FileSave->trigger();  // retries the new name, without a dialog
     EXPECT_EQ(prompts.saveDialogs.size(), 1u);
     EXPECT_EQ(prompts.messages.size(), 2u);
@@ -413,10 +413,12 @@ TEST_F(DocumentTest, UntitledSaveAsThatCannotWriteKeepsTheChosenName)
     Edit();
     const QString target = Path(QStringLiteral("missing/first.b"));
     prompts.AnswerSave(target);
+    prompts.AnswerMessage(IDOK);  // the save error
     form->FileSave->trigger();
     EXPECT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(Caption(), QStringLiteral("first.b - Quelmora"));
     EXPECT_TRUE(form->FHasFileName);
+    prompts.AnswerMessage(IDOK);  // the save error again
     form->FileSave->trigger();
     EXPECT_EQ(prompts.saveDialogs.size(), 1u);
     EXPECT_EQ(prompts.messages.size(), 2u);
@@ -444,7 +446,8 @@ TEST_F(DocumentTest, ChosenFlavourIsKeptForTheRun)
 
     prompts.AnswerMessage(IDNO);
     form->FileNew->trigger();
-    form->FileSaveAs->trigger();  // cancelled, but shows the type still selected
+    prompts.CancelSave();
+    form->FileSaveAs->trigger();  // shows the type still selected
     ASSERT_EQ(prompts.saveDialogs.size(), 2u);
     EXPECT_EQ(prompts.saveDialogs[1].filterIndex, 2);
     EXPECT_EQ(prompts.saveDialogs[1].fileName, QStringLiteral("quelsrc"));
@@ -491,7 +494,8 @@ TEST_F(DocumentTest, CancelledSaveAsOnExitKeepsTheWindowAndTheEdits)
 {
     form->show();
     Edit();
-    prompts.AnswerMessage(IDYES);  // and the Save As dialog is cancelled
+    prompts.AnswerMessage(IDYES);
+    prompts.CancelSave();
     form->FileExit->trigger();
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->FVertexCount, 1);
@@ -503,7 +507,8 @@ TEST_F(DocumentTest, CloseButtonRunsTheCloseQuery)
 {
     form->show();
     Edit();
-    form->close();  // the prompt is cancelled
+    prompts.AnswerMessage(IDCANCEL);
+    form->close();
     EXPECT_TRUE(form->isVisible());
     prompts.AnswerMessage(IDNO);
     form->close();
@@ -550,7 +555,8 @@ TEST_F(DocumentTest, DropAsksAboutEditsAndCancelKeepsThem)
 {
     const QString path = Write(QStringLiteral("tri.b"), TaggedTriangle);
     Edit();
-    Drop({QUrl::fromLocalFile(path)});  // cancelled
+    prompts.AnswerMessage(IDCANCEL);
+    Drop({QUrl::fromLocalFile(path)});
     EXPECT_EQ(SavePrompts(), 1);
     EXPECT_EQ(form->FVertexCount, 1);
     prompts.AnswerMessage(IDNO);
@@ -695,7 +701,8 @@ TEST_F(DocumentTest, DropCancelledAtThePromptKeepsTheFaceInProgress)
     ASSERT_TRUE(form->FBuildingFace);
     const int corners = CornerCount;
 
-    form->WMDropFiles({QFile::encodeName(Write(QStringLiteral("tri.b"), TaggedTriangle))});  // Cancel
+    prompts.AnswerMessage(IDCANCEL);
+    form->WMDropFiles({QFile::encodeName(Write(QStringLiteral("tri.b"), TaggedTriangle))});
     EXPECT_EQ(SavePrompts(), 1);
     EXPECT_TRUE(form->FBuildingFace);
     EXPECT_EQ(CornerCount, corners);

@@ -1,5 +1,5 @@
 // Face edit commands: Delete Faces, Orient faces, reversal by double-click, Select All, Undo.
-#include "test_interaction_harness.h"
+#include "PointerHarness.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Face creation tool: corners by left presses, quads and triangles, reuse of vertices and their
 // depth, the click square, the limits, the locked commands and the rubber line on screen.
-#include "test_interaction_harness.h"
+#include "PointerHarness.h"
 
 #include <QMenu>
 #include <QToolBar>

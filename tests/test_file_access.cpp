@@ -70,6 +70,7 @@ TEST_F(FileAccessTest, OpeningAFifoGivesTheLoadErrorAtOnce)
     form->StartDocument({});
     AddVertex(*form, 1, 2, 3);
     form->OpenDialog1.FileName = fifo;
+    prompts.AnswerMessage(IDOK);  // the load error
     form->LoadFile(nullptr);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, QStringLiteral("読み込み失敗"));

@@ -2,6 +2,7 @@
 // filters as the user sees them, what "all files" lists, the default extension, and the chosen
 // name and type read back.
 #include "app/TForm1.h"
+#include "platform/QtPrompts.h"
 
 #include <QFileSystemModel>
 #include <QListView>
@@ -92,8 +93,11 @@ protected:
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
     }
+    void TearDown() override { SetPromptSeam(scripted); }
     TFileName InFolder(const char* name) const { return QFile::encodeName(dir.path()) + '/' + name; }
 
+    QtPrompts realDialogs;  // these tests are about the dialogs a person sees
+    PromptSeam* scripted = SetPromptSeam(&realDialogs);
     QTemporaryDir dir;
     std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
 };

@@ -1,15 +1,12 @@
 // Orbit: right-button drag in perspective, the wrap of each angle, the quarter-turn snap on
 // release, and presses that arrive during an orbit.
-#include "test_interaction_harness.h"
+#include "PointerHarness.h"
 
 #include <cmath>
 
 namespace {
 
 const float SnapT = static_cast<float>(FullTurn / 96.0);
-constexpr float Quarter = 1.5707964f;
-constexpr float Half = 3.1415927f;
-constexpr float ThreeQuarters = 4.712389f;
 constexpr float Deg45 = 0.7853982f;
 
 float OrbitAngle(float start, double pixels)
@@ -79,7 +76,7 @@ TEST_F(Orbit, QuarterTurnOfDragSnapsOntoIt)
     Press(Origin(), Qt::RightButton);
     Move(Origin(125, 0));  // 125 pixels: a quarter turn, give or take rounding
     Release(Origin(125, 0), Qt::RightButton);
-    EXPECT_EQ(form->FYaw, Quarter);
+    EXPECT_EQ(form->FYaw, QuarterTurn);
     EXPECT_TRUE(form->FParallel);
 }
 
@@ -98,16 +95,16 @@ TEST_F(Orbit, ReleaseSnapsEachAngleWithinToleranceOfAQuarterTurn)
         {"pitch just below T: snaps to 0", nearT, Deg45, 0.0f, Deg45, true},
         {"pitch near 2π: snaps to 0", FullTurn - 0.01f, Deg45, 0.0f, Deg45, true},
         {"yaw at 2π counts as 0", Deg45, FullTurn, Deg45, 0.0f, true},
-        {"pitch near a quarter, yaw not", Quarter + 0.05f, Deg45, Quarter, Deg45, true},
-        {"yaw near a half", Deg45, Half - 0.06f, Deg45, Half, true},
-        {"both near three quarters", ThreeQuarters + 0.01f, ThreeQuarters - 0.01f, ThreeQuarters,
-         ThreeQuarters, true},
-        {"exactly T past a quarter: no snap", JustOutside(Quarter), Deg45, JustOutside(Quarter), Deg45,
+        {"pitch near a quarter, yaw not", QuarterTurn + 0.05f, Deg45, QuarterTurn, Deg45, true},
+        {"yaw near a half", Deg45, HalfTurn - 0.06f, Deg45, HalfTurn, true},
+        {"both near three quarters", ThreeQuarterTurn + 0.01f, ThreeQuarterTurn - 0.01f, ThreeQuarterTurn,
+         ThreeQuarterTurn, true},
+        {"exactly T past a quarter: no snap", JustOutside(QuarterTurn), Deg45, JustOutside(QuarterTurn), Deg45,
          false},
-        {"the float below that bound snaps", std::nextafter(JustOutside(Quarter), 0.0f), Deg45, Quarter, Deg45,
+        {"the float below that bound snaps", std::nextafter(JustOutside(QuarterTurn), 0.0f), Deg45, QuarterTurn, Deg45,
          true},
-        {"exactly T past three quarters: no snap", Deg45, JustOutside(ThreeQuarters), Deg45,
-         JustOutside(ThreeQuarters), false},
+        {"exactly T past three quarters: no snap", Deg45, JustOutside(ThreeQuarterTurn), Deg45,
+         JustOutside(ThreeQuarterTurn), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,7 +2,7 @@
 // drawing area only, and the moves and release of a drag begun there wherever the pointer goes.
 // Events enter at the shown top-level window, so Qt picks the widget under the pointer (the panel,
 // the tool bar, a separator, a button) and hands up what that widget does not take.
-#include "test_interaction_harness.h"
+#include "PointerHarness.h"
 
 #include <QFrame>
 #include <QToolBar>

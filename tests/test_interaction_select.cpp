@@ -1,6 +1,6 @@
 // Select tool: the press on a vertex, a face or empty space, Shift, the rubber band, the move
 // drag and the merge by a right press during a move.
-#include "test_interaction_harness.h"
+#include "PointerHarness.h"
 
 #include <cmath>
 

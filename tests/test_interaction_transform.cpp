@@ -1,5 +1,5 @@
 // World zoom, resize and rotate drags, and the pointer shape each tool shows.
-#include "test_interaction_harness.h"
+#include "PointerHarness.h"
 
 #include <QFile>
 #include <QTemporaryDir>

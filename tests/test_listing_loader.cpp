@@ -1,6 +1,9 @@
 // Loading and appending DATA listings from real files: staging, the own-file marker, caption and
 // save name, clean-up, dropped faces, refused appends, failures, round trips and junk input.
+#include "ListingLiterals.h"
 #include "ModelFixture.h"
+#include "ScriptedPrompts.h"
+#include "TestFiles.h"
 
 #include "listing/CoordinateText.h"
 
@@ -15,30 +18,11 @@
 
 namespace {
 
-class RecordingPrompts : public PromptSeam {
-public:
-    RecordingPrompts() { SetPromptSeam(this); }
-    ~RecordingPrompts() override { SetPromptSeam(nullptr); }
-    int MessageBox(QWidget*, const QString& text, const QString& caption, int flags) override
-    {
-        boxes.push_back(caption + QStringLiteral(": ") + text);
-        flagsSeen = flags;
-        return IDOK;
-    }
-    QStringList boxes;
-    int flagsSeen = 0;
-};
-
-class Loader : public ::testing::Test {
+class Loader : public ::testing::Test, protected TempFolder {
 protected:
-    QString Write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        EXPECT_EQ(file.write(bytes), bytes.size());
-        return path;
-    }
+    // Load and append errors have only OK; the tests check which boxes were shown.
+    Loader() { prompts.defaultAnswer = IDOK; }
+
     void Load(TForm1& target, const QString& path, QObject* sender = nullptr)
     {
         target.OpenDialog1.FileName = QFile::encodeName(path);
@@ -55,15 +39,21 @@ protected:
         return out;
     }
 
-    QTemporaryDir dir;
-    RecordingPrompts prompts;
+    // The message boxes shown, as "CAPTION: TEXT".
+    QStringList Boxes() const
+    {
+        QStringList boxes;
+        for (const auto& message : prompts.messages)
+            boxes << message.caption + QStringLiteral(": ") + message.text;
+        return boxes;
+    }
+    int LastFlags() const { return prompts.messages.empty() ? -1 : prompts.messages.back().flags; }
+
+    ScriptedPrompts prompts;
     std::unique_ptr<TForm1> form = MakeForm();
 };
 
 using Faces4 = std::vector<std::array<std::int32_t, 4>>;
-
-const QByteArray Triangle =
-    "'QMR1\r\nDATA 3\r\nDATA 0,0,0\r\nDATA 1,0,0\r\nDATA 0,1,0\r\nDATA 1\r\nDATA ,(0,1,2)\r\n";
 
 // Every count within capacity, every corner valid, every face in normal form, no unused vertex,
 // every coordinate finite and within the scanner's clamp.
@@ -99,7 +89,7 @@ TEST_F(Loader, OwnListingReplacesTheModelAndBecomesTheSaveTarget)
     form->EditUndo->setEnabled(true);
     const QString path = Write(QStringLiteral("tri.b"), Triangle);
     Load(*form, path);
-    EXPECT_TRUE(prompts.boxes.isEmpty());
+    EXPECT_TRUE(Boxes().isEmpty());
     ASSERT_EQ(form->FVertexCount, 3);
     EXPECT_EQ(form->FVertexX[1], 1.0f);
     EXPECT_EQ(form->FVertexY[2], 1.0f);
@@ -149,7 +139,7 @@ TEST_F(Loader, EmptyOrNumberlessFilesLoadAsAnEmptyModelWithTheirName)
         AddFace(*form, 0, 1, 2, 2);
         const QString path = Write(QStringLiteral("empty.bas"), text);
         Load(*form, path);
-        EXPECT_TRUE(prompts.boxes.isEmpty());
+        EXPECT_TRUE(Boxes().isEmpty());
         EXPECT_EQ(form->FVertexCount, 0) << text.constData();
         EXPECT_EQ(form->FFaceCount, 0) << text.constData();
         EXPECT_EQ(form->windowTitle(), QStringLiteral("empty.bas - Quelmora"));
@@ -255,7 +245,7 @@ TEST_F(Loader, AppendShiftsTheNewFacesAndLeavesTheDocumentAlone)
     ASSERT_FALSE(form->ToolButton18->isEnabled());
 
     Load(*form, Write(QStringLiteral("tri.b"), Triangle), form->ToolButton17);
-    EXPECT_TRUE(prompts.boxes.isEmpty());
+    EXPECT_TRUE(Boxes().isEmpty());
     EXPECT_EQ(form->FVertexCount, 8);
     EXPECT_EQ(Faces(), (Faces4{{0, 1, 2, 2}, {2, 3, 4, 4}, {5, 6, 7, 7}}));
     EXPECT_EQ(form->FVertexX[6], 1.0f);
@@ -299,18 +289,18 @@ TEST_F(Loader, AppendPastTheCapacityIsRefusedAndChangesNothing)
         base->FVertexSelected[2] = 1;
         base->ToolButton18->setEnabled(true);
         const QByteArray before = base->BuildListing(false);
-        prompts.boxes.clear();
+        prompts.messages.clear();
         Load(*base, tri, base->ToolButton17);
         if (row.refused) {
-            ASSERT_EQ(prompts.boxes.size(), 1) << row.vertices << " " << row.faces;
-            EXPECT_EQ(prompts.boxes[0],
+            ASSERT_EQ(Boxes().size(), 1) << row.vertices << " " << row.faces;
+            EXPECT_EQ(Boxes()[0],
                       QStringLiteral("APPEND ERROR: 頂点数または面数が1000を超えるため追加できません"));
-            EXPECT_EQ(prompts.flagsSeen, MB_OK | MB_ICONEXCLAMATION);
+            EXPECT_EQ(LastFlags(), MB_OK | MB_ICONEXCLAMATION);
             EXPECT_EQ(base->BuildListing(false), before);
             EXPECT_EQ(base->FVertexSelected[2], 1);
             EXPECT_TRUE(base->ToolButton18->isEnabled());
         } else {
-            EXPECT_TRUE(prompts.boxes.isEmpty());
+            EXPECT_TRUE(Boxes().isEmpty());
             EXPECT_EQ(base->FFaceCount, row.faces + 1);
             ExpectSound(*base);
         }
@@ -334,12 +324,12 @@ TEST_F(Loader, UnreadableFilesShowLoadErrorAndChangeNothing)
         form->FVertexSelected[1] = 1;
         form->ToolButton18->setEnabled(true);
         const QByteArray before = form->BuildListing(false);
-        prompts.boxes.clear();
+        prompts.messages.clear();
         for (QObject* sender : {static_cast<QObject*>(nullptr), static_cast<QObject*>(form->ToolButton17)}) {
             Load(*form, path, sender);
-            EXPECT_EQ(prompts.boxes, QStringList(QStringLiteral("LOAD ERROR: 読み込み失敗"))) << path.toStdString();
-            EXPECT_EQ(prompts.flagsSeen, MB_OK | MB_ICONEXCLAMATION);
-            prompts.boxes.clear();
+            EXPECT_EQ(Boxes(), QStringList(QStringLiteral("LOAD ERROR: 読み込み失敗"))) << path.toStdString();
+            EXPECT_EQ(LastFlags(), MB_OK | MB_ICONEXCLAMATION);
+            prompts.messages.clear();
         }
         EXPECT_EQ(form->BuildListing(false), before);
         EXPECT_EQ(form->windowTitle(), QStringLiteral("tri.b - Quelmora"));
@@ -388,7 +378,7 @@ TEST_F(Loader, RandomModelsSurviveSaveAndLoadInBothFlavours)
         source->SaveDialog1.FilterIndex = numbered ? 2 : 1;
         source->FHasFileName = true;
         source->FileSaveClick(nullptr);
-        ASSERT_TRUE(prompts.boxes.isEmpty());
+        ASSERT_TRUE(Boxes().isEmpty());
 
         Load(*form, path);
         ASSERT_EQ(form->FVertexCount, n);
@@ -481,10 +471,10 @@ TEST_F(Loader, AnyByteStringLoadsIntoASoundModelOrIsRefused)
         const bool append = round % 4 == 3;
         Load(*form, path, append ? form->ToolButton17 : nullptr);
         ASSERT_NO_FATAL_FAILURE(ExpectSound(*form)) << round << ": " << text.toHex().constData();
-        for (const QString& box : prompts.boxes)
+        for (const QString& box : Boxes())
             ASSERT_TRUE(append && box.startsWith(QStringLiteral("APPEND ERROR"))) << box.toStdString();
-        refusals += static_cast<int>(prompts.boxes.size());
-        prompts.boxes.clear();
+        refusals += static_cast<int>(Boxes().size());
+        prompts.messages.clear();
         roundsWithFaces += form->FFaceCount > 0;
     }
     // The junk must reach the face and append paths, not only stop at the counts.
@@ -496,7 +486,7 @@ TEST_F(Loader, ExamplesLoadWithEveryBackTowardsTheOrigin)
 {
     for (const char* name : {"cube.b", "pyramid.d", "house.b", "house.d"}) {
         Load(*form, QStringLiteral(QUELMORA_SOURCE_DIR "/examples/") + name);
-        ASSERT_TRUE(prompts.boxes.isEmpty()) << name;
+        ASSERT_TRUE(Boxes().isEmpty()) << name;
         ASSERT_GT(form->FFaceCount, 0) << name;
         ExpectSound(*form);
         EXPECT_TRUE(form->FHasFileName) << name;

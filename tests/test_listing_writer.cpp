@@ -1,6 +1,8 @@
 // DATA listing writer: both flavours byte for byte, the coordinate format, and the Save command
 // with its failure paths on real files.
+#include "ListingLiterals.h"
 #include "ModelFixture.h"
+#include "ScriptedPrompts.h"
 #include "TestFiles.h"
 
 #include "listing/CoordinateText.h"
@@ -17,27 +19,9 @@
 
 namespace {
 
-// Answers every message box with OK and remembers what it said.
-class RecordingPrompts : public PromptSeam {
-public:
-    RecordingPrompts() { SetPromptSeam(this); }
-    ~RecordingPrompts() override { SetPromptSeam(nullptr); }
-    int MessageBox(QWidget*, const QString& text, const QString& caption, int flags) override
-    {
-        boxes.push_back({text, caption, flags});
-        return IDOK;
-    }
-    bool RunSaveDialog(TSaveDialog&, QWidget*) override
-    {
-        ++saveDialogs;
-        return false;
-    }
-    struct Box {
-        QString text, caption;
-        int flags;
-    };
-    std::vector<Box> boxes;
-    int saveDialogs = 0;
+// Save errors have only OK, and Save As is cancelled; the tests check what was shown.
+struct SavePrompts : ScriptedPrompts {
+    SavePrompts() { defaultAnswer = IDCANCEL; }
 };
 
 void MakeWorkedExample(TForm1& form)
@@ -47,12 +31,6 @@ void MakeWorkedExample(TForm1& form)
     AddVertex(form, 0, 1, 0);
     AddFace(form, 0, 1, 2, 2);
 }
-
-const QByteArray WorkedPlain =
-    "'QMR1\r\nDATA 3\r\nDATA 0,0,0\r\nDATA 1,0,0\r\nDATA 0,1,0\r\nDATA 1\r\nDATA ,(0,1,2)\r\n";
-const QByteArray WorkedNumbered =
-    "'QMR1\r\n10000 REM  ----------\r\n10001 DATA 3\r\n10002 DATA 0,0,0\r\n10003 DATA 1,0,0\r\n"
-    "10004 DATA 0,1,0\r\n20000 REM ----------\r\n20001 DATA 1\r\n20002 DATA ,(0,1,2)\r\n";
 
 // A save-ready window writing to path with the given filter.
 std::unique_ptr<TForm1> FormSavingTo(const QString& path, int filterIndex)
@@ -143,9 +121,9 @@ TEST(ListingWriter, WorkedExampleInBothFlavours)
 {
     auto form = MakeForm();
     MakeWorkedExample(*form);
-    EXPECT_EQ(form->BuildListing(false), WorkedPlain);
-    EXPECT_EQ(WorkedPlain.size(), 74);
-    EXPECT_EQ(form->BuildListing(true), WorkedNumbered);
+    EXPECT_EQ(form->BuildListing(false), Triangle);
+    EXPECT_EQ(Triangle.size(), 74);
+    EXPECT_EQ(form->BuildListing(true), TriangleNumbered);
 }
 
 TEST(ListingWriter, EmptyModelInBothFlavours)
@@ -214,9 +192,9 @@ TEST(FileSave, WritesTheFlavourOfTheFilterIndexAndDisablesTheSaveButton)
     const struct {
         int filterIndex;
         const QByteArray& expected;
-    } rows[] = {{1, WorkedPlain}, {2, WorkedNumbered}, {3, WorkedPlain}};
+    } rows[] = {{1, Triangle}, {2, TriangleNumbered}, {3, Triangle}};
     for (const auto& row : rows) {
-        RecordingPrompts prompts;
+        SavePrompts prompts;
         const QString path = dir.filePath(QStringLiteral("tri%1.b").arg(row.filterIndex));
         auto form = FormSavingTo(path, row.filterIndex);
         MakeWorkedExample(*form);
@@ -227,7 +205,7 @@ TEST(FileSave, WritesTheFlavourOfTheFilterIndexAndDisablesTheSaveButton)
         EXPECT_TRUE(form->FLastSaveSucceeded);
         EXPECT_TRUE(form->FileSave->isEnabled());
         EXPECT_TRUE(form->ToolButton18->isEnabled());  // saving leaves the edits-pending state
-        EXPECT_TRUE(prompts.boxes.empty());
+        EXPECT_TRUE(prompts.messages.empty());
     }
     EXPECT_EQ(FolderEntries(dir.path()).size(), 3);
 }
@@ -235,7 +213,7 @@ TEST(FileSave, WritesTheFlavourOfTheFilterIndexAndDisablesTheSaveButton)
 TEST(FileSave, ReplacesALongerFileCompletely)
 {
     QTemporaryDir dir;
-    RecordingPrompts prompts;
+    SavePrompts prompts;
     const QString path = dir.filePath(QStringLiteral("model.b"));
     WriteFile(path, QByteArray(10000, 'x'));
     auto form = FormSavingTo(path, 1);
@@ -246,7 +224,7 @@ TEST(FileSave, ReplacesALongerFileCompletely)
 TEST(FileSave, WithoutAFileNameRunsSaveAsAndWritesNothing)
 {
     QTemporaryDir dir;
-    RecordingPrompts prompts;
+    SavePrompts prompts;
     auto form = MakeForm();
     MakeWorkedExample(*form);
     form->SaveDialog1.FileName = QFile::encodeName(dir.filePath(QStringLiteral("quelsrc")));
@@ -256,7 +234,7 @@ TEST(FileSave, WithoutAFileNameRunsSaveAsAndWritesNothing)
     EXPECT_TRUE(FolderEntries(dir.path()).isEmpty());
     EXPECT_FALSE(form->FLastSaveSucceeded);
     EXPECT_TRUE(form->ToolButton5->isEnabled());
-    EXPECT_TRUE(prompts.boxes.empty());
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 // Root ignores read-only files and folders, so the faults here are ones that hold for root too.
@@ -271,15 +249,15 @@ TEST(FileSave, FailuresShowSaveErrorAndKeepTheOldFileAndTheButton)
     const QString paths[] = {dir.filePath(QStringLiteral("folder.b")),
                              dir.filePath(QStringLiteral("missing/model.b")), QString()};
     for (const QString& path : paths) {
-        RecordingPrompts prompts;
+        SavePrompts prompts;
         auto form = FormSavingTo(path, 1);
         MakeWorkedExample(*form);
         form->FVertexX[1] = 0.000001f;
         form->FileSaveClick(nullptr);
-        ASSERT_EQ(prompts.boxes.size(), 1u) << path.toStdString();
-        EXPECT_EQ(prompts.boxes[0].text, QStringLiteral("書き込み失敗"));
-        EXPECT_EQ(prompts.boxes[0].caption, QStringLiteral("SAVE ERROR"));
-        EXPECT_EQ(prompts.boxes[0].flags, MB_OK | MB_ICONEXCLAMATION);
+        ASSERT_EQ(prompts.messages.size(), 1u) << path.toStdString();
+        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("書き込み失敗"));
+        EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("SAVE ERROR"));
+        EXPECT_EQ(prompts.messages[0].flags, MB_OK | MB_ICONEXCLAMATION);
         EXPECT_TRUE(form->ToolButton5->isEnabled());
         EXPECT_FALSE(form->FLastSaveSucceeded);
         EXPECT_EQ(form->FVertexX[1], 0.000001f) << path.toStdString();  // nothing created: model unchanged
@@ -296,7 +274,7 @@ TEST(FileSave, WriteCutShortByAFileSizeLimitKeepsTheOldFileByteForByte)
     const QByteArray old = "'QMR1\r\nDATA 0\r\nDATA 0\r\nthe previous listing\r\n";
     WriteFile(target, old);
 
-    RecordingPrompts prompts;
+    SavePrompts prompts;
     auto form = FormSavingTo(target, 2);
     for (int i = 0; i < 300; ++i)
         AddVertex(*form, 0.000001f * static_cast<float>(i), 123.456f, -1.5f);
@@ -314,8 +292,8 @@ TEST(FileSave, WriteCutShortByAFileSizeLimitKeepsTheOldFileByteForByte)
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
-    ASSERT_EQ(prompts.boxes.size(), 1u);
-    EXPECT_EQ(prompts.boxes[0].caption, QStringLiteral("SAVE ERROR"));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("SAVE ERROR"));
     EXPECT_TRUE(form->ToolButton5->isEnabled());
     EXPECT_FALSE(form->FLastSaveSucceeded);
     EXPECT_EQ(ReadAll(target), old);

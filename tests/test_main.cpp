@@ -1,4 +1,7 @@
-// Test entry point: a QApplication on the offscreen platform, so the real window can be built.
+// Test entry point: a QApplication on the offscreen platform, so the real window can be built,
+// and no prompt that a test did not script.
+#include "ScriptedPrompts.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,5 +21,7 @@ int main(int argc, char** argv)
         qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
     }
     QApplication app(argc, argv);
+    // Beneath every test's own script: a prompt that a test does not expect fails it.
+    ScriptedPrompts unexpected;
     return RUN_ALL_TESTS();
 }

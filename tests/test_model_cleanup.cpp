@@ -30,9 +30,10 @@ TEST_P(NormalizeFacesTable, BringsOneFaceIntoNormalForm)
     AddFace(*form, c.before[0], c.before[1], c.before[2], c.before[3]);
     form->NormalizeFaces();
     ASSERT_EQ(form->FFaceCount, c.kept ? 1 : 0);
-    if (c.kept)
+    if (c.kept) {
         EXPECT_EQ((Corners{form->FFaces[0][0], form->FFaces[0][1], form->FFaces[0][2], form->FFaces[0][3]}),
                   c.after);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NormalizeFacesTable,

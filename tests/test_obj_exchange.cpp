@@ -40,20 +40,11 @@ void ExpectSameModel(const TForm1& a, const TForm1& b)
     EXPECT_EQ(Faces(a), Faces(b));
 }
 
-class ObjExchange : public ::testing::Test {
+class ObjExchange : public ::testing::Test, protected TempFolder {
 protected:
     bool Import(const QByteArray& text) { return ImportObjText(*form, text, QStringLiteral("model.obj"), error); }
 
-    QString Write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        EXPECT_EQ(file.write(bytes), bytes.size());
-        return path;
-    }
 
-    QTemporaryDir dir;
     std::unique_ptr<TForm1> form = MakeForm();
     QString error;
 };

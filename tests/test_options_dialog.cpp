@@ -187,7 +187,7 @@ TEST_F(OptionsCommand, EscapeAndAnUnansweredDialogChangeNothing)
         PressKey(dialog.Edit1, Qt::Key_Escape);
     };
     form->Option1->trigger();
-    prompts.onShowModal = nullptr;
+    prompts.onShowModal = [](QDialog&) {};  // closed without an answer
     form->Option1->trigger();
     EXPECT_EQ(form->FFrameHalf, 160);
     EXPECT_EQ(prompts.modalDialogs, 2);

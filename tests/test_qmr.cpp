@@ -1,5 +1,6 @@
 // The qmr companion as a real process: commands, exit status, message boxes on stderr, and
 // that its results are the editor's own.
+#include "ListingLiterals.h"
 #include "ModelFixture.h"
 #include "QmrRunner.h"
 #include "TestFiles.h"
@@ -30,21 +31,8 @@ void ExpectEightBitRgbPng(const QString& path)
     EXPECT_EQ(png[25], 2);
 }
 
-const QByteArray Triangle =
-    "'QMR1\r\nDATA 3\r\nDATA 0,0,0\r\nDATA 1,0,0\r\nDATA 0,1,0\r\nDATA 1\r\nDATA ,(0,1,2)\r\n";
-
-class QmrTool : public ::testing::Test {
+class QmrTool : public ::testing::Test, protected TempFolder {
 protected:
-    QString Write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-    QString Path(const QString& name) const { return dir.filePath(name); }
-    QTemporaryDir dir;
 };
 
 }  // namespace

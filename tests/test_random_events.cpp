@@ -1,7 +1,7 @@
 // Random mouse input in any order, over random tools, views and models, with commands in
 // between: after every event the model is still well formed, finite and within the listing's
 // coordinate range.
-#include "test_interaction_harness.h"
+#include "PointerHarness.h"
 
 #include <QMenu>
 
@@ -11,6 +11,9 @@ namespace {
 
 class RandomEvents : public PointerTest {
 protected:
+    // New asks about pending edits at random moments; they are discarded.
+    RandomEvents() { prompts.defaultAnswer = IDNO; }
+
     std::mt19937 rng{20261222};
 
     int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
@@ -168,8 +171,9 @@ protected:
         ASSERT_TRUE(form->FPitch >= 0 && form->FPitch <= FullTurn) << form->FPitch;
         ASSERT_TRUE(form->FYaw >= 0 && form->FYaw <= FullTurn) << form->FYaw;
         ASSERT_EQ(form->FOrbiting, form->FCaptured);
-        if (form->FOrbiting)
+        if (form->FOrbiting) {
             ASSERT_EQ(form->FDragMode, dmNone);
+        }
         ASSERT_TRUE(RubberLine.Count >= 0 && RubberLine.Count <= 5);
     }
 };

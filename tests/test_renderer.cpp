@@ -119,7 +119,7 @@ TEST(Renderer, EdgeOnFaceIsHatched)
     AddVertex(*form, 0, 20, 20);
     AddFace(*form, 0, 1, 2, 2);
     form->ToolButton7Click(nullptr);  // from the side it is seen at full size
-    form->FYaw = 4.712389f;
+    form->FYaw = ThreeQuarterTurn;
     form->FPitch = 0.0f;
     form->Redraw();
     // Seen from the side the face is not edge-on; from the front it is: check no solid fill then.

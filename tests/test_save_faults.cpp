@@ -53,6 +53,7 @@ const QByteArray OldListing = "'QMR1\r\nDATA 0\r\nDATA 0\r\nthe previous listing
 int SaveAndCheck(TForm1& form, const QString& target)
 {
     ScriptedPrompts prompts;
+    prompts.AnswerMessage(IDOK);  // the save error
     form.FHasFileName = true;
     form.SaveDialog1.FileName = QFile::encodeName(target);
     form.ToolButton5->setEnabled(true);

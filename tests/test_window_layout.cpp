@@ -236,7 +236,7 @@ TEST_F(WindowTest, ViewButtonsApplyTheirPresets)
         float pitch;
         float yaw;
     };
-    const float threeQuarters = 4.712389f;
+    const float threeQuarters = ThreeQuarterTurn;
     for (const Row& row : {Row{&TForm1::ToolButton7, 0.0f, threeQuarters}, Row{&TForm1::ToolButton8, threeQuarters, 0.0f},
                            Row{&TForm1::ToolButton3, 0.0f, 0.0f}}) {
         form->FParallel = false;
@@ -263,6 +263,7 @@ TEST_F(WindowTest, HelpContentsOpensThePageBesideTheProgram)
 
 TEST_F(WindowTest, AboutShowsTitleAndVersionWithOneOkButton)
 {
+    prompts.AnswerMessage(IDOK);
     form->HelpAbout->trigger();
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Quelmora Ver 0.40"));

@@ -1,6 +1,7 @@
 // New document: an empty, untitled model.
 #include "app/TForm1.h"
 
+#include "app/DefaultFileName.h"
 #include "platform/WindowCaption.h"
 
 #include <QAction>
@@ -18,7 +19,7 @@ void TForm1::NewModel()
     std::fill(std::begin(FVertexY), std::end(FVertexY), 0.0f);
     std::fill(std::begin(FVertexZ), std::end(FVertexZ), 0.0f);
     std::fill(&FFaces[0][0], &FFaces[0][0] + (MaxFaces + 1) * 4, 0);
-    SaveDialog1.FileName = "quelsrc";
+    SaveDialog1.FileName = DefaultFileName;
     ClearSelection();
     Redraw();
     setWindowTitle(LiteralCaption(QStringLiteral("新規") + CaptionSuffix()));

@@ -1,6 +1,7 @@
 // Application shell: construction of the main window, its components and their wiring.
 #include "app/TForm1.h"
 
+#include "app/DefaultFileName.h"
 #include "app/InterfaceFont.h"
 #include "app/TClientArea.h"
 #include "app/ToolIcons.h"
@@ -210,7 +211,7 @@ void TForm1::CreateDialogs()
     SaveDialog1.Filter = QStringLiteral(
         "ｸﾞﾚﾑｿｰｽﾘｽﾄ (*.b *.bas)|*.b;*.bas|Talvex出力 (*.d)|*.d|すべて のﾌｧｲﾙ (*.*)|*.*");
     SaveDialog1.DefaultExt = QStringLiteral("b");
-    SaveDialog1.FileName = "quelsrc";
+    SaveDialog1.FileName = DefaultFileName;
     SaveDialog1.Options = ofOverwritePrompt | ofHideReadOnly;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Geometry.h"
 #include "platform/TPaintBox.h"
+#include "view/Turns.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -25,6 +26,7 @@ class QFrame;
 class QMenu;
 class QToolBar;
 class QVBoxLayout;
+class ListingScanVisitor;
 class TClientArea;
 
 constexpr int MaxVertices = 1000;  // live vertices 0 <= i < FVertexCount <= MaxVertices
@@ -33,8 +35,6 @@ constexpr int MaxFaces = 1000;     // live faces 0 <= f < FFaceCount <= MaxFaces
 enum TDragMode : std::uint8_t { dmNone = 0, dmBand, dmMove, dmWorldZoom, dmResize, dmRotate };
 enum class TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
 
-// 2π as one float32 value, used for every angle.
-constexpr float FullTurn = 6.2831855f;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -169,6 +169,8 @@ public:
     // Listing (src/listing)
     void FileSaveClick(QObject* Sender);
     void LoadFile(QObject* Sender);
+    // LoadFile's work once the file's bytes are read; visitor, when given, hears of every value.
+    void LoadListing(const QByteArray& bytes, QObject* Sender, ListingScanVisitor* visitor = nullptr);
     // The listing of the current model, zeroing tiny coordinates in the model as it goes.
     QByteArray BuildListing(bool lineNumbered);
 

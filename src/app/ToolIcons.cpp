@@ -5,11 +5,14 @@
 // whole pixels instead of smearing over two.
 #include "app/ToolIcons.h"
 
+#include <QApplication>
 #include <QIconEngine>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace {
 
@@ -232,20 +235,6 @@ void DrawImage(QPainter& p, int index)
     }
 }
 
-// Greys a picture for the disabled state: luminance kept, colour and most opacity dropped.
-void Grey(QImage& image)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb c = line[x];  // premultiplied
-            const int alpha = qAlpha(c) * 2 / 5;
-            const int grey = qGray(c) * 2 / 5;
-            line[x] = qRgba(grey, grey, grey, alpha);
-        }
-    }
-}
-
 class ToolIconEngine : public QIconEngine {
 public:
     explicit ToolIconEngine(int index) : index_(index) {}
@@ -270,9 +259,13 @@ public:
             p.scale(size.width() / 16.0, size.height() / 16.0);
             DrawImage(p, index_);
         }
-        if (mode == QIcon::Disabled)
-            Grey(image);
-        return QPixmap::fromImage(image);
+        const QPixmap normal = QPixmap::fromImage(image);
+        if (mode != QIcon::Disabled)
+            return normal;
+        // The disabled look is the style's own, as for any icon Qt draws.
+        QStyleOption option;
+        option.palette = QApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, normal, &option);
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "app/TForm2.h"
 #include "app/ToolIcons.h"
 #include "platform/CommandLine.h"
+#include "platform/QtPrompts.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -48,6 +49,8 @@ int main(int argc, char* argv[])
     TCommandLine commandLine(argc, argv);
     TApplication app(commandLine.QtArgc(), commandLine.QtArgv());
     SetProgramArguments(commandLine.ProgramArguments());
+    QtPrompts prompts;  // a person answers the prompts
+    SetPromptSeam(&prompts);
     // The standard dialogs and message box buttons speak the interface's language.
     QTranslator standardDialogs;
     if (standardDialogs.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

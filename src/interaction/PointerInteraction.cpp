@@ -16,9 +16,6 @@ namespace {
 
 constexpr double TurnPerPixel = double(FullTurn) * 0.002;     // 500 pixels a full turn
 const double SnapTolerance = static_cast<float>(FullTurn / 96.0);  // 3.75°, a float32 value
-constexpr float QuarterTurn = 1.5707964f;
-constexpr float HalfTurn = 3.1415927f;
-constexpr float ThreeQuarterTurn = 4.712389f;
 constexpr double ZoomRate = 0.02;    // of the current factor per pixel
 constexpr double MinScale = 0.1;
 constexpr double MaxScale = 40.0;

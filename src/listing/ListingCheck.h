@@ -14,9 +14,8 @@ struct ListingCheckReport {
     int findings = 0;   // things that do not read as a listing written by Save would
 };
 
-// Explains how LoadFile read bytes, the whole file, into form. The form must have just loaded
-// exactly these bytes in replace mode: the counts it reports are the editor's own, and the Save
-// comparison runs BuildListing on its model (which zeroes tiny coordinates there, as Save does).
-// The explanation replays the loader's sequence of scanner calls beside it to name the line
-// each value came from.
+// Loads bytes, the whole file, into form as LoadFile loads a file in replace mode (named by
+// OpenDialog1's FileName for the caption), and explains that load as it happens: the loader
+// tells the explanation of every value it takes. The Save comparison runs BuildListing on the
+// loaded model, which zeroes tiny coordinates there as Save does.
 ListingCheckReport ExplainListing(TForm1& form, const QByteArray& bytes);

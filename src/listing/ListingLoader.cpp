@@ -2,66 +2,22 @@
 #include "app/TForm1.h"
 
 #include "listing/ListingFile.h"
-#include "listing/Read.h"
-#include "platform/Truncate.h"
+#include "listing/ListingScan.h"
+#include "listing/ListingTag.h"
 #include "platform/WindowCaption.h"
 
 #include <algorithm>
 
 namespace {
 
-// Everything one load reads, before the model is touched.
-struct StagedListing {
-    bool ownFile = false;
-    std::int32_t vertexCount = 0;
-    float x[MaxVertices + 1] = {};
-    float y[MaxVertices + 1] = {};
-    float z[MaxVertices + 1] = {};
-    std::int32_t faceCount = 0;
-    std::int32_t faces[MaxFaces + 1][4] = {};
-};
-
-std::int32_t ReadCount(Read& scanner, std::int32_t limit)
-{
-    return std::clamp(TruncateToInt32(scanner.Next(false)), 0, limit);
-}
-
-void Scan(const QByteArray& text, StagedListing& staged)
-{
-    staged.ownFile = text.startsWith("'QMR");
-    Read scanner;
-    scanner.SetText(std::string_view(text.constData(), static_cast<size_t>(text.size())));
-    staged.vertexCount = ReadCount(scanner, MaxVertices);
-    for (std::int32_t i = 0; i < staged.vertexCount; ++i) {
-        staged.x[i] = scanner.Next(false);
-        staged.y[i] = scanner.Next(false);
-        staged.z[i] = scanner.Next(false);
-    }
-    staged.faceCount = ReadCount(scanner, MaxFaces);
-    for (std::int32_t j = 0; j < staged.faceCount; ++j) {
-        std::int32_t* corner = staged.faces[j];
-        scanner.Next(true);  // the empty datum between "DATA" and "("
-        for (int k = 0; k < 4; ++k) {
-            corner[k] = TruncateToInt32(scanner.Next(false));
-            if (k == 2 && scanner.FGroupEnd) {
-                corner[3] = corner[2];
-                break;
-            }
-        }
-    }
-}
-
 // Faces that name a vertex the listing does not hold cannot be drawn or edited; they go before
 // the indices are shifted, while they still refer to the listing's own vertices.
-void DropFacesWithInvalidCorners(StagedListing& staged)
+void DropFacesWithInvalidCorners(StagedModel& staged)
 {
     std::int32_t kept = 0;
     for (std::int32_t j = 0; j < staged.faceCount; ++j) {
         const std::int32_t* c = staged.faces[j];
-        const bool valid = std::all_of(c, c + 4, [&](std::int32_t v) {
-            return v >= 0 && v < staged.vertexCount;
-        });
-        if (valid) {
+        if (CornersInRange(c, staged.vertexCount)) {
             std::copy(c, c + 4, staged.faces[kept]);
             ++kept;
         }
@@ -80,9 +36,15 @@ void TForm1::LoadFile(QObject* Sender)
                                 MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    StagedListing staged;
-    Scan(ListingText(bytes), staged);
-    bytes.clear();
+    LoadListing(bytes, Sender);
+}
+
+void TForm1::LoadListing(const QByteArray& bytes, QObject* Sender, ListingScanVisitor* visitor)
+{
+    const QByteArray text = ListingText(bytes);
+    const bool ownFile = text.startsWith(ListingTag);
+    StagedModel staged;
+    ScanListing(text, staged, visitor);
 
     const bool append = Sender != nullptr && Sender == ToolButton17;
     std::int32_t o = 0;
@@ -102,23 +64,13 @@ void TForm1::LoadFile(QObject* Sender)
     DropFacesWithInvalidCorners(staged);
 
     if (!append) {
+        const TFileName path = OpenDialog1.FileName;
         NewModel();
         setWindowTitle(DocumentCaption(path));
-        if (staged.ownFile) {
+        if (ownFile) {
             SaveDialog1.FileName = path;
             FHasFileName = true;
         }
     }
-    FVertexCount = o + staged.vertexCount;
-    FFaceCount = p + staged.faceCount;
-    for (std::int32_t i = 0; i < staged.vertexCount; ++i) {
-        FVertexX[o + i] = staged.x[i];
-        FVertexY[o + i] = staged.y[i];
-        FVertexZ[o + i] = staged.z[i];
-    }
-    for (std::int32_t j = 0; j < staged.faceCount; ++j)
-        for (int k = 0; k < 4; ++k)
-            FFaces[p + j][k] = staged.faces[j][k] + o;
-    NormalizeFaces();
-    PurgeOrphanVertices();
+    CommitStagedModel(*this, staged, o, p);
 }

@@ -2,6 +2,7 @@
 #include "app/TForm1.h"
 
 #include "listing/CoordinateText.h"
+#include "listing/ListingTag.h"
 #include "platform/FileAccess.h"
 
 #include <QAction>
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr const char* Marker = "'QMR1\r\n";
+constexpr const char* MarkerFlavour = "1\r\n";  // the digit after the tag, and the line's end
 constexpr const char* VertexBlockHeader = "10000 REM  ----------\r\n10001 ";
 constexpr const char* FaceBlockHeader = "20000 REM ----------\r\n20001 ";
 constexpr int FirstVertexLine = 10002;
@@ -39,7 +40,8 @@ QByteArray TForm1::BuildListing(bool lineNumbered)
 
     QByteArray out;
     out.reserve(ListingReserve);
-    out += Marker;
+    out += ListingTag;
+    out += MarkerFlavour;
     if (lineNumbered)
         out += VertexBlockHeader;
     out += "DATA " + QByteArray::number(FVertexCount) + "\r\n";

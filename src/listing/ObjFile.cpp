@@ -5,6 +5,7 @@
 #include "listing/CoordinateText.h"
 #include "listing/ListingFile.h"
 #include "listing/Read.h"
+#include "model/StagedModel.h"
 #include "platform/FileAccess.h"
 #include "platform/PrintableText.h"
 
@@ -17,16 +18,6 @@
 #include <vector>
 
 namespace {
-
-// Everything one import reads, before the model is touched.
-struct StagedObj {
-    std::int32_t vertexCount = 0;
-    float x[MaxVertices + 1] = {};
-    float y[MaxVertices + 1] = {};
-    float z[MaxVertices + 1] = {};
-    std::int32_t faceCount = 0;
-    std::int32_t faces[MaxFaces + 1][4] = {};  // zero-based corners
-};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -104,7 +95,7 @@ QString Text(std::string_view text) { return QString::fromUtf8(text.data(), stat
 
 class ObjReader {
 public:
-    explicit ObjReader(StagedObj& staged) : staged_(staged) {}
+    explicit ObjReader(StagedModel& staged) : staged_(staged) {}
 
     // Reads the whole text; false with line() and problem() set at the first refusal.
     bool ReadAll(const QByteArray& text)
@@ -270,7 +261,7 @@ private:
         return true;
     }
 
-    StagedObj& staged_;
+    StagedModel& staged_;
     int line_ = 0;
     QString problem_;
 };
@@ -279,24 +270,14 @@ private:
 
 bool ImportObjText(TForm1& form, const QByteArray& text, const QString& name, QString& error)
 {
-    StagedObj staged;
+    StagedModel staged;
     ObjReader reader(staged);
     if (!reader.ReadAll(text)) {
         error = QStringLiteral("%1:%2: %3").arg(name, QString::number(reader.line()), reader.problem());
         return false;
     }
     form.NewModel();
-    form.FVertexCount = staged.vertexCount;
-    form.FFaceCount = staged.faceCount;
-    for (std::int32_t i = 0; i < staged.vertexCount; ++i) {
-        form.FVertexX[i] = staged.x[i];
-        form.FVertexY[i] = staged.y[i];
-        form.FVertexZ[i] = staged.z[i];
-    }
-    for (std::int32_t j = 0; j < staged.faceCount; ++j)
-        std::copy(staged.faces[j], staged.faces[j] + 4, form.FFaces[j]);
-    form.NormalizeFaces();
-    form.PurgeOrphanVertices();
+    CommitStagedModel(form, staged, 0, 0);
     return true;
 }
 

@@ -7,8 +7,7 @@
 
 namespace {
 
-constexpr std::int32_t WindowLength = 256;
-constexpr float ValueLimit = 1024.0f;
+constexpr std::int32_t WindowLength = Read::WindowLength;
 
 bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -170,6 +169,18 @@ void Read::SetText(std::string_view text)
     FGroupEnd = false;
 }
 
+std::int32_t Read::ValueStart(std::string_view window)
+{
+    std::int32_t s = WindowLength;
+    if (const std::int32_t p = Pos(window, "data"); p > 0)
+        s = p + 4;
+    if (const std::int32_t q = Pos(window, "DATA"); q > 0 && q + 4 < s)
+        s = q + 4;
+    if (const std::int32_t c = Pos(window, ","); c > 0 && c + 1 < s)
+        s = c + 1;
+    return s;
+}
+
 float Read::Next(bool skip)
 {
     FGroupEnd = false;
@@ -177,13 +188,7 @@ float Read::Next(bool skip)
     float result = 0.0f;
 
     const std::string_view w = Copy(FText, FPos, WindowLength);
-    std::int32_t s = WindowLength;
-    if (const std::int32_t p = Pos(w, "data"); p > 0)
-        s = p + 4;
-    if (const std::int32_t q = Pos(w, "DATA"); q > 0 && q + 4 < s)
-        s = q + 4;
-    if (const std::int32_t c = Pos(w, ","); c > 0 && c + 1 < s)
-        s = c + 1;
+    const std::int32_t s = ValueStart(w);
 
     if (s != WindowLength) {
         const std::string_view v = Copy(w, s, WindowLength);

@@ -14,6 +14,9 @@ public:
     std::string FText;       // the text being scanned; empty until SetText
     std::int32_t FPos = 0;   // where the next search starts; after a read, the value's terminator
 
+    static constexpr std::int32_t WindowLength = 256;  // characters Next searches from FPos on
+    static constexpr float ValueLimit = 1024.0f;       // every value is clamped to ±ValueLimit
+
     // Takes a copy of text followed by CR LF, drops everything before the first keyword, and
     // starts over at its beginning.
     void SetText(std::string_view text);
@@ -32,6 +35,9 @@ public:
     // float32, a magnitude beyond the float range giving the largest finite float of its sign
     // and one below it a zero, so the result is always finite.
     static bool ParseNumber(std::string_view text, float& value);
+    // Where the next value starts in a window of the text (1-based): after its first keyword
+    // "data" or "DATA" or its first comma, whichever comes first; WindowLength when none does.
+    static std::int32_t ValueStart(std::string_view window);
 
 private:
     static std::string_view Copy(std::string_view s, std::int32_t index, std::int32_t count);

@@ -1,7 +1,11 @@
 // Model clean-up: faces with repeated corners collapse or go, unused vertices go.
+#include "model/ModelCleanup.h"
+
 #include "app/TForm1.h"
+#include "model/ModelInvariants.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace {
 
@@ -46,57 +50,72 @@ void CountUses(const std::int32_t (*faces)[4], std::int32_t faceCount, std::int3
 
 // Position b holds the face that was at index `original` on entry, since every deleted face
 // shifts the rest down by one.
-void TForm1::NormalizeFaces(std::int32_t* newIndexOfFace)
+std::int32_t NormalizeFaceList(std::int32_t (*faces)[4], std::int32_t faceCount, std::int32_t* newIndexOfFace)
 {
     std::int32_t b = 0;
-    for (std::int32_t original = 0; b < FFaceCount; ++original) {
+    for (std::int32_t original = 0; b < faceCount; ++original) {
         int k = 0;
-        const int repeats = CountRepeats(FFaces[b], k);
+        const int repeats = CountRepeats(faces[b], k);
         const bool deleted = repeats >= 2;
         if (newIndexOfFace)
             newIndexOfFace[original] = deleted ? -1 : b;
         if (repeats == 1) {
-            CollapseToTriangle(FFaces[b], k);
+            CollapseToTriangle(faces[b], k);
             ++b;
         } else if (deleted) {
-            --FFaceCount;
-            std::copy(&FFaces[b + 1][0], &FFaces[FFaceCount + 1][0], &FFaces[b][0]);
+            --faceCount;
+            std::copy(&faces[b + 1][0], &faces[faceCount + 1][0], &faces[b][0]);
         } else {
             ++b;
         }
     }
+    return faceCount;
 }
 
 // One pass counts the uses of every vertex, one compacts the used ones in order, one renumbers
 // the corners. Corners beyond the vertices drop by the number deleted and negative corners stay,
 // and the entries freed at the end all repeat the old last vertex: exactly what deleting the
 // vertices one at a time, renumbering after each, leaves behind.
-void TForm1::PurgeOrphanVertices(std::int32_t* newIndexOfVertex)
+std::int32_t PurgeOrphans(float* x, float* y, float* z, std::int32_t vertexCount, std::int32_t (*faces)[4],
+                          std::int32_t faceCount, std::int32_t* newIndexOfVertex)
 {
     std::int32_t uses[MaxVertices + 1];
     std::int32_t newIndex[MaxVertices + 1];
-    const std::int32_t count = std::clamp(FVertexCount, 0, MaxVertices);
-    CountUses(FFaces, FFaceCount, count, uses);
+    const std::int32_t count = std::clamp(vertexCount, 0, MaxVertices);
+    CountUses(faces, faceCount, count, uses);
     std::int32_t kept = 0;
     for (std::int32_t i = 0; i < count; ++i) {
         newIndex[i] = uses[i] > 0 ? kept : -1;
         if (uses[i] == 0)
             continue;
-        FVertexX[kept] = FVertexX[i];
-        FVertexY[kept] = FVertexY[i];
-        FVertexZ[kept] = FVertexZ[i];
+        x[kept] = x[i];
+        y[kept] = y[i];
+        z[kept] = z[i];
         ++kept;
     }
     if (kept < count) {
-        std::fill(FVertexX + kept, FVertexX + count, FVertexX[count - 1]);
-        std::fill(FVertexY + kept, FVertexY + count, FVertexY[count - 1]);
-        std::fill(FVertexZ + kept, FVertexZ + count, FVertexZ[count - 1]);
+        std::fill(x + kept, x + count, x[count - 1]);
+        std::fill(y + kept, y + count, y[count - 1]);
+        std::fill(z + kept, z + count, z[count - 1]);
     }
     const std::int32_t deleted = count - kept;
-    for (std::int32_t f = 0; f < FFaceCount; ++f)
-        for (std::int32_t& corner : FFaces[f])
+    for (std::int32_t f = 0; f < faceCount; ++f)
+        for (int k = 0; k < 4; ++k) {
+            std::int32_t& corner = faces[f][k];
             corner = corner < 0 ? corner : corner < count ? newIndex[corner] : corner - deleted;
-    FVertexCount = kept;
+        }
     if (newIndexOfVertex)
         std::copy_n(newIndex, count, newIndexOfVertex);
+    return kept;
+}
+
+void TForm1::NormalizeFaces(std::int32_t* newIndexOfFace)
+{
+    FFaceCount = NormalizeFaceList(FFaces, FFaceCount, newIndexOfFace);
+}
+
+void TForm1::PurgeOrphanVertices(std::int32_t* newIndexOfVertex)
+{
+    FVertexCount = PurgeOrphans(FVertexX, FVertexY, FVertexZ, FVertexCount, FFaces, FFaceCount, newIndexOfVertex);
+    assert(ModelIsConsistent(*this));
 }

@@ -1,13 +1,17 @@
 // Model store: the one-level undo snapshot, the selection, and face normals.
 #include "app/TForm1.h"
 
+#include "model/ModelInvariants.h"
+
 #include <QAction>
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 void TForm1::SaveUndo()
 {
+    assert(ModelIsConsistent(*this));
     if (!ToolButton18->isEnabled()) {
         ToolButton18->setEnabled(true);
         EditUndo->setEnabled(true);
@@ -29,6 +33,7 @@ void TForm1::SwapUndo()
     std::swap_ranges(FVertexY, FVertexY + MaxVertices, FUndoVertexY);
     std::swap_ranges(FVertexZ, FVertexZ + MaxVertices, FUndoVertexZ);
     std::swap_ranges(&FFaces[0][0], &FFaces[0][0] + MaxFaces * 4, &FUndoFaces[0][0]);
+    assert(ModelIsConsistent(*this));
     ClearSelection();
     Redraw();
 }
@@ -43,6 +48,7 @@ void TForm1::ClearSelection()
 // Unnormalised: twice the area of the triangle of corners 0, 1, 2; right-handed on their order.
 Vector3 TForm1::FaceNormal(std::int32_t f) const
 {
+    assert(f >= 0 && f < FFaceCount);
     const std::int32_t* c = FFaces[f];
     const double x0 = FVertexX[c[0]], y0 = FVertexY[c[0]], z0 = FVertexZ[c[0]];
     const double e1x = FVertexX[c[1]] - x0, e1y = FVertexY[c[1]] - y0, e1z = FVertexZ[c[1]] - z0;

@@ -1,20 +1,36 @@
-// Default prompts on real Qt dialogs, and the seam that lets tests answer them instead.
+// The prompt seam, and the Qt file dialogs behind QtPrompts with the TFileDialog translation
+// they share.
 #include "platform/Dialogs.h"
+
+#include "platform/QtPrompts.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QSettings>
 
 namespace {
 
-PromptSeam defaultSeam;
-PromptSeam* currentSeam = &defaultSeam;
+// Answers every prompt as a person closing it would, without showing anything: the seam while
+// none is installed, so no prompt can open a dialog nobody installed.
+class DeclinedPrompts : public PromptSeam {
+public:
+    bool RunOpenDialog(TOpenDialog&, QWidget*) override { return false; }
+    bool RunSaveDialog(TSaveDialog&, QWidget*) override { return false; }
+    int MessageBox(QWidget*, const QString&, const QString&, int flags) override
+    {
+        return (flags & 0x0F) == MB_YESNOCANCEL ? IDCANCEL : IDOK;
+    }
+    void InformationDialog(QWidget*, const QString&, const QString&, const QString&) override {}
+    int ShowModal(QDialog&) override { return QDialog::Rejected; }
+    void OpenUrl(const QUrl&) override {}
+    void Beep() override {}
+};
+
+DeclinedPrompts declined;
+PromptSeam* currentSeam = &declined;
 QString applicationTitle = QStringLiteral("Quelmora");
 
 // "label|*.b;*.bas|label|*.*" as Qt name filters. The dialog is told to hide a filter's own
@@ -96,60 +112,24 @@ bool RunFileDialog(TFileDialog& dialog, QWidget* owner, bool saving)
 bool TOpenDialog::Execute(QWidget* owner) { return Prompts().RunOpenDialog(*this, owner); }
 bool TSaveDialog::Execute(QWidget* owner) { return Prompts().RunSaveDialog(*this, owner); }
 
-bool PromptSeam::RunOpenDialog(TOpenDialog& dialog, QWidget* owner)
+bool QtPrompts::RunOpenDialog(TOpenDialog& dialog, QWidget* owner)
 {
     return RunFileDialog(dialog, owner, false);
 }
 
-bool PromptSeam::RunSaveDialog(TSaveDialog& dialog, QWidget* owner)
+bool QtPrompts::RunSaveDialog(TSaveDialog& dialog, QWidget* owner)
 {
     return RunFileDialog(dialog, owner, true);
 }
 
-int PromptSeam::MessageBox(QWidget* owner, const QString& text, const QString& caption, int flags)
-{
-    QMessageBox box(owner);
-    box.setWindowTitle(caption);
-    box.setText(text);
-    switch (flags & 0xF0) {
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
-    }
-    if ((flags & 0x0F) == MB_YESNOCANCEL) {
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        box.setEscapeButton(QMessageBox::Cancel);
-    } else {
-        box.setStandardButtons(QMessageBox::Ok);
-    }
-    switch (box.exec()) {
-    case QMessageBox::Yes: return IDYES;
-    case QMessageBox::No: return IDNO;
-    case QMessageBox::Ok: return IDOK;
-    default: return IDCANCEL;
-    }
-}
-
-void PromptSeam::InformationDialog(QWidget* owner, const QString& text, const QString& caption,
-                                   const QString& button)
-{
-    QMessageBox box(owner);
-    box.setWindowTitle(caption);
-    box.setText(text);
-    box.setIcon(QMessageBox::NoIcon);
-    box.addButton(button, QMessageBox::AcceptRole);
-    box.exec();
-}
-
-int PromptSeam::ShowModal(QDialog& dialog) { return dialog.exec(); }
-
-void PromptSeam::OpenUrl(const QUrl& url) { QDesktopServices::openUrl(url); }
-
-void PromptSeam::Beep() { QApplication::beep(); }
-
 PromptSeam& Prompts() { return *currentSeam; }
 
-void SetPromptSeam(PromptSeam* seam) { currentSeam = seam ? seam : &defaultSeam; }
+PromptSeam* SetPromptSeam(PromptSeam* seam)
+{
+    PromptSeam* replaced = currentSeam == &declined ? nullptr : currentSeam;
+    currentSeam = seam ? seam : &declined;
+    return replaced;
+}
 
 namespace Application {
 

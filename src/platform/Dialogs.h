@@ -43,27 +43,29 @@ struct TSaveDialog : TFileDialog {
     bool Execute(QWidget* owner);
 };
 
-// What the platform does for each prompt. The default answers with real Qt dialogs; tests
-// install their own answers with SetPromptSeam.
+// What the platform does for each prompt: an interface with no answers of its own, so a
+// replacement must answer every prompt. The editor installs QtPrompts, the real dialogs;
+// qmr, the tests and the fuzz targets install their own.
 class PromptSeam {
 public:
     virtual ~PromptSeam() = default;
-    virtual bool RunOpenDialog(TOpenDialog& dialog, QWidget* owner);
-    virtual bool RunSaveDialog(TSaveDialog& dialog, QWidget* owner);
+    virtual bool RunOpenDialog(TOpenDialog& dialog, QWidget* owner) = 0;
+    virtual bool RunSaveDialog(TSaveDialog& dialog, QWidget* owner) = 0;
     // Returns IDOK, IDYES, IDNO or IDCANCEL.
-    virtual int MessageBox(QWidget* owner, const QString& text, const QString& caption, int flags);
+    virtual int MessageBox(QWidget* owner, const QString& text, const QString& caption, int flags) = 0;
     // A message box with one button of the given caption and no icon.
     virtual void InformationDialog(QWidget* owner, const QString& text, const QString& caption,
-                                   const QString& button);
+                                   const QString& button) = 0;
     // Shows a dialog modally and returns its QDialog result code.
-    virtual int ShowModal(QDialog& dialog);
-    virtual void OpenUrl(const QUrl& url);
-    virtual void Beep();
+    virtual int ShowModal(QDialog& dialog) = 0;
+    virtual void OpenUrl(const QUrl& url) = 0;
+    virtual void Beep() = 0;
 };
 
+// The installed seam. While none is, every prompt is declined at once and nothing is shown.
 PromptSeam& Prompts();
-// Installs a replacement (not owned), or the default again when given nullptr.
-void SetPromptSeam(PromptSeam* seam);
+// Installs a seam (not owned), or none when given nullptr; returns the one it replaces.
+PromptSeam* SetPromptSeam(PromptSeam* seam);
 
 // The application object's small share: title, executable path, message box.
 namespace Application {

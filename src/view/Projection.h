@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+// Distance of the eye from the world origin in a perspective view, in world units.
+constexpr double EyeDistance = 1600.0;
+
 struct ProjectedPoint3 {
     float x, y, z;
 };
@@ -13,7 +16,6 @@ struct ProjectedPoint3 {
 inline bool ProjectThroughView(const float matrix[9], bool parallel, float scale, float x, float y, float z,
                                ProjectedPoint3& out)
 {
-    constexpr double EyeDistance = 1600.0;
     const float* m = matrix;
     float vx = static_cast<float>(double(m[0]) * x + double(m[1]) * y + double(m[2]) * z);
     float vy = static_cast<float>(double(m[3]) * x + double(m[4]) * y + double(m[5]) * z);

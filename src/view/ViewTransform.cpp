@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr double EyeDistance = 1600.0;
-constexpr float ThreeQuarterTurn = 4.712389f;  // 3π/2 as float32
 
 // The perspective factor 1600 / t with t rounded to float32 first; false when t is 0, where a
 // point sits in the eye's plane and has no projection.

@@ -207,14 +207,14 @@ int Info(int argc, char** argv)
 int Check(int argc, char** argv)
 {
     const Arguments args = Parse(argc, argv, 2, {}, {}, 1);
-    Session session;
-    if (!session.Load(args.positional[0]))
-        return ExitFailed;
+    // One read: the explanation and the load it explains see the same bytes.
     QByteArray bytes;
     if (!ReadListingFile(args.positional[0], bytes)) {
         std::fprintf(stderr, "LOAD ERROR: %s\n", QStringLiteral("読み込み失敗").toUtf8().constData());
         return ExitFailed;
     }
+    Session session;
+    session.form.OpenDialog1.FileName = args.positional[0];
     const ListingCheckReport report = ExplainListing(session.form, bytes);
     for (const QString& line : report.lines)
         std::printf("%s\n", line.toUtf8().constData());
@@ -255,8 +255,7 @@ int Render(int argc, char** argv)
     const auto pitch = RealOption(args, "--pitch", -1e6, 1e6);
     const auto yaw = RealOption(args, "--yaw", -1e6, 1e6);
     const auto zoom = RealOption(args, "--zoom", 0.1, 40.0);
-    const auto frame = args.Value("--frame") ? std::optional<int>(IntegerOption(args, "--frame", 160, 0, 176))
-                                             : std::nullopt;
+    const int frame = IntegerOption(args, "--frame", 160, 0, 176);  // 160: the editor's own start value
 
     Session session;
     TForm1& form = session.form;
@@ -278,8 +277,7 @@ int Render(int argc, char** argv)
         form.FParallel = false;
     if (zoom)
         form.FScale = *zoom;
-    if (frame)
-        form.FFrameHalf = *frame;
+    form.FFrameHalf = frame;
     if (args.Has("--select-all"))
         form.SelectAll1Click(form.SelectAll1);
     if (args.Has("--fit"))

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "ModelFixture.h"
+#include "ScriptedPrompts.h"
 #include "app/TClientArea.h"
 #include "interaction/FaceCreation.h"
-#include "platform/Dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -14,37 +14,18 @@
 #include <QMouseEvent>
 #include <QWindow>
 
-#include <cmath>
-
-// Counts beeps; every other prompt is answered at once as if declined, so no dialog ever waits.
-class BeepCounter : public PromptSeam {
-public:
-    int beeps = 0;
-    void Beep() override { ++beeps; }
-    bool RunOpenDialog(TOpenDialog&, QWidget*) override { return false; }
-    bool RunSaveDialog(TSaveDialog&, QWidget*) override { return false; }
-    int MessageBox(QWidget*, const QString&, const QString&, int flags) override
-    {
-        return (flags & 0x0F) == MB_YESNOCANCEL ? IDNO : IDOK;
-    }
-    void InformationDialog(QWidget*, const QString&, const QString&, const QString&) override {}
-    int ShowModal(QDialog&) override { return 0; }
-    void OpenUrl(const QUrl&) override {}
-};
 
 class PointerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ResetFaceCreation();
-        SetPromptSeam(&prompts);
         form = MakeForm();
         form->Redraw();
     }
     void TearDown() override
     {
         form.reset();
-        SetPromptSeam(nullptr);
         ResetFaceCreation();
     }
 
@@ -109,16 +90,9 @@ protected:
     void UseTool(QAction* tool) { tool->setChecked(true); }
     Qt::CursorShape Pointer() const { return form->ClientArea()->cursor().shape(); }
 
-    bool ModelIsFinite() const
-    {
-        for (int i = 0; i < form->FVertexCount; ++i)
-            if (!std::isfinite(form->FVertexX[i]) || !std::isfinite(form->FVertexY[i]) ||
-                !std::isfinite(form->FVertexZ[i]))
-                return false;
-        return true;
-    }
+    bool ModelIsFinite() const { return CoordinatesAreFinite(*form); }
 
-    BeepCounter prompts;
+    ScriptedPrompts prompts;  // pointer work raises no prompt but the beep
     std::unique_ptr<TForm1> form;
     Qt::MouseButtons held;
 };

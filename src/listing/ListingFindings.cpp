@@ -1,0 +1,102 @@
+// The listing check's report: findings by kind, a cut per kind, terminal-safe quotes.
+#include "listing/ListingFindings.h"
+
+#include "platform/PrintableText.h"
+
+#include <QStringDecoder>
+
+namespace {
+
+constexpr int ShownPerKind = 10;  // findings of one kind shown before they are summed up
+
+const char* FindingSummary(FindingKind kind)
+{
+    switch (kind) {
+    case FindingKind::Missing: return "values past the end";
+    case FindingKind::NotNumber: return "values that are not numbers";
+    case FindingKind::Clamped: return "values beyond 1024";
+    case FindingKind::Fraction: return "values that are not whole numbers";
+    case FindingKind::WrongBlock: return "values read from another block";
+    case FindingKind::Datum: return "faces whose leading datum is not empty";
+    case FindingKind::GroupEnd: return "corner lists that do not close after 3 or 4 corners";
+    case FindingKind::Dropped: return "faces dropped";
+    case FindingKind::Collapsed: return "faces collapsed to triangles";
+    case FindingKind::Removed: return "faces removed";
+    case FindingKind::Unused: return "vertices removed as unused";
+    default: return "findings";
+    }
+}
+
+// Listing text is Shift-JIS, as the scanner reads it.
+QString Decoded(const QByteArray& text)
+{
+    QStringDecoder decoder("Shift_JIS");
+    return decoder.isValid() ? QString(decoder(text)) : QString::fromLatin1(text);
+}
+
+}  // namespace
+
+void ListingFindings::Info(int line, const QString& text) { report_.lines << Located(line, text); }
+
+void ListingFindings::Finding(FindingKind kind, int line, const QString& text)
+{
+    ++report_.findings;
+    if (counted_[static_cast<int>(kind)]++ < ShownPerKind)
+        report_.lines << Located(line, text);
+}
+
+void ListingFindings::InsertInfo(qsizetype mark, int line, const QString& text)
+{
+    report_.lines.insert(mark, Located(line, text));
+}
+
+void ListingFindings::SumUpHidden()
+{
+    for (int kind = 0; kind < Kinds; ++kind)
+        if (counted_[kind] > ShownPerKind)
+            report_.lines << QStringLiteral("... and %1 more %2")
+                                 .arg(counted_[kind] - ShownPerKind)
+                                 .arg(FindingSummary(static_cast<FindingKind>(kind)));
+}
+
+ListingCheckReport ListingFindings::Close()
+{
+    const int n = report_.findings;
+    report_.lines << (n == 0 ? QStringLiteral("clean") : n == 1 ? QStringLiteral("1 finding")
+                                                                : QStringLiteral("%1 findings").arg(n));
+    return report_;
+}
+
+QString ListingFindings::Located(int line, const QString& text)
+{
+    return line > 0 ? QStringLiteral("line %1: %2").arg(line).arg(text) : text;
+}
+
+QString Shown(const QByteArray& text) { return QString::fromUtf8(PrintableText(Decoded(text).toUtf8())); }
+
+QString Quoted(const QByteArray& text) { return QLatin1Char('"') + Shown(text) + QLatin1Char('"'); }
+
+const char* KindName(LineKind kind)
+{
+    switch (kind) {
+    case LineKind::Count: return "a count line";
+    case LineKind::Vertex: return "a vertex line";
+    case LineKind::Face: return "a face line";
+    default: return "a line";
+    }
+}
+
+QString Number(float value) { return QString::number(static_cast<double>(value), 'g', 9); }
+
+QString Plural(std::int32_t n, const char* one, const char* many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
+}
+
+QString CornerList(const std::int32_t* c, int count)
+{
+    QStringList parts;
+    for (int k = 0; k < count; ++k)
+        parts << QString::number(c[k]);
+    return QLatin1Char('(') + parts.join(QLatin1Char(',')) + QLatin1Char(')');
+}
