@@ -70,15 +70,6 @@ public:
     int Height() const { return image_.height(); }
 
 private:
-    // The segments between consecutive points (and back to the first when closed), each from its
-    // start up to, not including, its end, in the pen.
-    void Stroke(const TPoint* points, int count, bool closed);
-    void FillPolygonInterior(const TPoint* points, int count);
-    // Brush over Left..Right-1 by Top..Bottom-1, clipped.
-    void FillArea(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
-    // The border pixels of Left..Right-1 by Top..Bottom-1 in the pen, each once.
-    void Outline(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
-
     QImage& image_;
 };
 
