@@ -471,8 +471,21 @@ void TCanvas::Draw(int x, int y, const QImage& source)
     }
 }
 
-TBitmap::TBitmap(int width, int height)
-    : image_(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32), canvas_(image_)
+namespace {
+
+// reuse when it is an RGB32 image of the wanted size, otherwise a new one.
+QImage RGB32Image(QImage&& reuse, int width, int height)
+{
+    const QSize size(std::max(width, 0), std::max(height, 0));
+    if (reuse.size() == size && reuse.format() == QImage::Format_RGB32)
+        return std::exchange(reuse, QImage());
+    return QImage(size, QImage::Format_RGB32);
+}
+
+}  // namespace
+
+TBitmap::TBitmap(int width, int height, QImage&& reuse)
+    : image_(RGB32Image(std::move(reuse), width, height)), canvas_(image_)
 {
     image_.fill(Qt::white);
 }

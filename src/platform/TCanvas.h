@@ -26,6 +26,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <utility>
 
 enum TPenStyle : std::uint8_t { psSolid };
 enum TPenMode : std::uint8_t { pmCopy, pmNot, pmMaskPenNot };
@@ -76,7 +77,8 @@ private:
 // An off-screen bitmap: a white RGB32 image with a fresh canvas (black pen, white solid brush).
 class TBitmap {
 public:
-    TBitmap(int width, int height);
+    // Draws into reuse when it is an RGB32 image of this size, so no pixels are allocated.
+    TBitmap(int width, int height, QImage&& reuse = QImage());
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;
 
@@ -84,6 +86,8 @@ public:
     TCanvas& Canvas() { return canvas_; }
     int Width() const { return image_.width(); }
     int Height() const { return image_.height(); }
+    // Hands the finished image over; the bitmap is empty afterwards.
+    QImage TakeImage() { return std::exchange(image_, QImage()); }
 
 private:
     QImage image_;
