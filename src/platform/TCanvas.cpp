@@ -49,15 +49,26 @@ struct Surface {
     bool Contains(TPoint p) const { return p.x >= 0 && p.x < width && p.y >= 0 && p.y < height; }
 };
 
-bool Acquire(QImage& image, Surface& surface)
+// The pixels of the image for one drawing call. The image is asked for its pixels every time, which
+// keeps them its own should it have been copied since, and marks it changed; its size is asked
+// again only when it is another image than last time (a new serial number in its cache key).
+bool Acquire(QImage& image, TImageLayout& layout, Surface& surface)
 {
-    if (image.width() <= 0 || image.height() <= 0 || image.depth() != 32)
-        return false;
     surface.bits = image.bits();
-    surface.stride = image.bytesPerLine();
-    surface.width = image.width();
-    surface.height = image.height();
-    return surface.bits != nullptr;
+    if (surface.bits == nullptr)
+        return false;
+    const qint64 serial = image.cacheKey() >> 32;
+    if (serial != layout.serial) {
+        layout.serial = serial;
+        layout.width = image.width();
+        layout.height = image.height();
+        layout.stride = image.bytesPerLine();
+        layout.drawable = image.width() > 0 && image.height() > 0 && image.depth() == 32;
+    }
+    surface.stride = layout.stride;
+    surface.width = layout.width;
+    surface.height = layout.height;
+    return layout.drawable;
 }
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
@@ -163,20 +174,29 @@ bool VisibleSteps(const Segment& g, WalkStart& w)
     return true;
 }
 
+// The segment from a towards b and the part of its walk that lies on the image; false when none
+// does, or the segment has zero length (which draws nothing).
+bool VisibleWalk(TPoint a, TPoint b, const Surface& s, Segment& g, WalkStart& w)
+{
+    g = MakeSegment(a, b, s.width, s.height);
+    if (g.run == 0)
+        return false;
+    if (s.Contains(a) && s.Contains(b)) {
+        w = {0, g.run - 1, g.n0, g.run - 1};  // the whole walk is on the image
+        return true;
+    }
+    return Narrow(a, b) ? VisibleSteps<std::int64_t>(g, w) : VisibleSteps<Wide>(g, w);
+}
+
 // Calls plot(x, y) for each pixel Bresenham picks from a up to, not including, b, restricted to the
 // width x height image.
 template <class Plot>
 void WalkLine(TPoint a, TPoint b, const Surface& s, Plot plot)
 {
-    const Segment g = MakeSegment(a, b, s.width, s.height);
-    if (g.run == 0)
-        return;  // a segment of zero length draws nothing
+    Segment g;
     WalkStart w;
-    if (s.Contains(a) && s.Contains(b))
-        w = {0, g.run - 1, g.n0, g.run - 1};  // the whole walk is on the image
-    else if (!(Narrow(a, b) ? VisibleSteps<std::int64_t>(g, w) : VisibleSteps<Wide>(g, w)))
+    if (!VisibleWalk(a, b, s, g, w))
         return;
-
     const std::int64_t twoRun = 2 * g.run, twoRise = 2 * g.rise;
     std::int64_t n = w.n, error = w.error;
     std::int64_t m = g.m0 + g.sm * w.first;
@@ -191,6 +211,32 @@ void WalkLine(TPoint a, TPoint b, const Surface& s, Plot plot)
         const bool minorStep = error >= twoRun;  // rise <= run: at most one per major step
         error -= minorStep ? twoRun : 0;
         n += minorStep ? g.sn : 0;
+    }
+}
+
+// The pixels WalkLine picks, set to the pen colour by stepping an offset into the image: one
+// add per step along the line, one more where it steps sideways.
+void CopyLine(TPoint a, TPoint b, const Surface& s, std::uint32_t pen)
+{
+    Segment g;
+    WalkStart w;
+    if (!VisibleWalk(a, b, s, g, w))
+        return;
+    std::uint32_t* const pixels = s.Row(0);
+    const std::ptrdiff_t row = s.stride / 4;  // a 32-bit image's lines are whole pixels long
+    const std::ptrdiff_t majorStep = g.xMajor ? g.sm : g.sm * row;
+    const std::ptrdiff_t minorStep = g.xMajor ? g.sn * row : g.sn;
+    const std::int64_t m = g.m0 + g.sm * w.first;
+    std::ptrdiff_t at = g.xMajor ? w.n * row + m : m * row + w.n;
+    const std::int64_t twoRun = 2 * g.run, twoRise = 2 * g.rise;
+    std::int64_t error = w.error;
+    for (std::int64_t i = w.first; i <= w.last; ++i) {
+        pixels[at] = pen;
+        at += majorStep;
+        error += twoRise;
+        const bool sideways = error >= twoRun;
+        error -= sideways ? twoRun : 0;
+        at += sideways ? minorStep : 0;
     }
 }
 
@@ -252,8 +298,7 @@ void Stroke(const Surface& s, const TPoint* points, int count, bool closed, cons
     const int segments = closed ? count : count - 1;
     if (Pen.Mode == pmCopy) {
         for (int i = 0; i < segments; ++i)
-            WalkLine(points[i], points[(i + 1) % count], s,
-                     [&](std::int64_t x, std::int64_t y) { *s.Pixel(x, y) = pen; });
+            CopyLine(points[i], points[(i + 1) % count], s, pen);
         return;
     }
     // Inverting modes must change each pixel once even where the path runs back over itself.
@@ -419,14 +464,14 @@ TCanvas::~TCanvas() = default;
 void TCanvas::Polyline(const TPoint* points, int count)
 {
     Surface s;
-    if (Acquire(image_, s))
+    if (Acquire(image_, layout_, s))
         Stroke(s, points, count, false, Pen);
 }
 
 void TCanvas::Polygon(const TPoint* points, int count)
 {
     Surface s;
-    if (!Acquire(image_, s))
+    if (!Acquire(image_, layout_, s))
         return;
     FillPolygonInterior(s, points, count, Brush);
     Stroke(s, points, count, true, Pen);
@@ -435,7 +480,7 @@ void TCanvas::Polygon(const TPoint* points, int count)
 void TCanvas::Rectangle(int left, int top, int right, int bottom)
 {
     Surface s;
-    if (!Acquire(image_, s))
+    if (!Acquire(image_, layout_, s))
         return;
     FillArea(s, std::int64_t{left} + 1, std::int64_t{top} + 1, std::int64_t{right} - 1, std::int64_t{bottom} - 1,
              Brush);
@@ -445,7 +490,7 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom)
 void TCanvas::FillRect(const TRect& rect)
 {
     Surface s;
-    if (Acquire(image_, s))
+    if (Acquire(image_, layout_, s))
         FillArea(s, rect.Left, rect.Top, rect.Right, rect.Bottom, Brush);
 }
 
@@ -457,7 +502,7 @@ void TCanvas::Draw(int x, int y, const QImage& source)
     // this image and the copy keeps reading the original.
     const QImage from = source.format() == image_.format() ? source : source.convertToFormat(image_.format());
     Surface s;
-    if (!Acquire(image_, s))
+    if (!Acquire(image_, layout_, s))
         return;
     const std::int64_t x0 = std::max<std::int64_t>(x, 0);
     const std::int64_t x1 = std::min<std::int64_t>(std::int64_t{x} + from.width(), s.width);

@@ -44,6 +44,16 @@ struct TBrush {
     TBrushStyle Style = bsSolid;
 };
 
+// What a canvas remembers of its image between calls: the size and line length of the image whose
+// cache key carried this serial number.
+struct TImageLayout {
+    qint64 serial = -1;
+    int width = 0;
+    int height = 0;
+    qsizetype stride = 0;
+    bool drawable = false;
+};
+
 class TCanvas {
 public:
     // The image must be QImage::Format_RGB32 and must outlive the canvas.
@@ -72,6 +82,7 @@ public:
 
 private:
     QImage& image_;
+    TImageLayout layout_;
 };
 
 // An off-screen bitmap: a white RGB32 image with a fresh canvas (black pen, white solid brush).
