@@ -13,26 +13,83 @@ constexpr float ValueLimit = 1024.0f;
 bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A value's text, at most one window long, held without touching the heap.
+// Where the Shift-JIS walk of a text goes after index i: past both bytes of a double-byte
+// character, past one otherwise. A lead byte at the end, or before a NUL (which ends the text),
+// stands alone.
+size_t NextCharacter(std::string_view s, size_t i)
+{
+    return IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() && s[i + 1] != '\0' ? i + 2 : i + 1;
+}
+
+bool KeywordAt(std::string_view s, size_t i, size_t end, std::string_view keyword)
+{
+    return end - i >= keyword.size() && s.compare(i, keyword.size(), keyword) == 0;
+}
+
+// The 1-based start of the value in the window w: just after the first "data", "DATA" or ",";
+// WindowLength when there is none. The searches for the three walk the same characters, so they
+// are one walk, and the first match it meets gives the smallest start (a later one can only start
+// later). A NUL ends the walk.
+std::int32_t ValueStart(std::string_view w)
+{
+    const auto at = [](size_t i) { return static_cast<std::int32_t>(i + 1); };  // 1-based
+    for (size_t i = 0, end = w.size(); i < end && w[i] != '\0'; i = NextCharacter(w, i)) {
+        if (w[i] == ',')
+            return std::min(at(i) + 1, WindowLength);  // a start at or past the window's end: none
+        if (w[i] == 'd' && KeywordAt(w, i, end, "data"))
+            return at(i) + 4;  // the first candidate: taken even one past the window's end
+        if (w[i] == 'D' && KeywordAt(w, i, end, "DATA"))
+            return std::min(at(i) + 4, WindowLength);
+    }
+    return WindowLength;
+}
+
+// One walk over the rest of the window v: the 1-based end e of the value (the first CR, LF or ",";
+// WindowLength - 1 when none), and the indices in its text of the first ")" and of the first "("
+// (npos when none). The walk of the value's text is the walk of v, and deleting the ")" (a
+// single-byte character) leaves the later characters where the walk finds them.
+struct ValueShape {
+    std::int32_t e = WindowLength - 1;
+    size_t close = std::string_view::npos;
+    size_t open = std::string_view::npos;
+};
+
+ValueShape ScanValue(std::string_view v)
+{
+    ValueShape shape;
+    size_t i = 0;
+    for (const size_t end = v.size(); i < end && v[i] != '\0'; i = NextCharacter(v, i)) {
+        const char c = v[i];
+        if (c == '\r' || c == '\n' || c == ',') {
+            shape.e = static_cast<std::int32_t>(i + 1);
+            return shape;
+        }
+        if (c == ')' && shape.close == std::string_view::npos)
+            shape.close = i;
+        else if (c == '(' && shape.open == std::string_view::npos)
+            shape.open = i;
+    }
+    // No terminator: the text is the first WindowLength - 2 characters, and only what lies in it counts.
+    const size_t length = static_cast<size_t>(WindowLength - 2);
+    if (shape.close != std::string_view::npos && shape.close >= length)
+        shape.close = std::string_view::npos;
+    if (shape.open != std::string_view::npos && shape.open >= length)
+        shape.open = std::string_view::npos;
+    return shape;
+}
+
+// A value's text without its first ")" and first "(", held without touching the heap.
 struct ValueText {
     char bytes[WindowLength];
     size_t length = 0;
 
-    explicit ValueText(std::string_view text) : length(std::min(text.size(), sizeof bytes))
+    ValueText(std::string_view text, size_t close, size_t open)
     {
-        std::copy_n(text.data(), length, bytes);
+        for (size_t i = 0; i < text.size() && length < sizeof bytes; ++i)
+            if (i != close && i != open)
+                bytes[length++] = text[i];
     }
     std::string_view View() const { return {bytes, length}; }
-    // Removes the first c that Read::Pos finds; true when there was one.
-    bool DeleteFirst(char c)
-    {
-        const std::int32_t at = Read::Pos(View(), std::string_view(&c, 1));
-        if (at == 0)
-            return false;
-        std::copy(bytes + at, bytes + length, bytes + at - 1);
-        --length;
-        return true;
-    }
 };
 
 // The decimal exponent of the leading significant digit (1 for "5", 0 for "0.5", -1 for
@@ -62,7 +119,7 @@ std::int32_t Read::Pos(std::string_view s, std::string_view t)
         const unsigned char c = static_cast<unsigned char>(s[i]);
         if (c == static_cast<unsigned char>(t[0]) && s.compare(i, t.size(), t) == 0)
             return static_cast<std::int32_t>(i + 1);
-        i += IsLeadByte(c) && i + 1 < end ? 2 : 1;
+        i = NextCharacter(s, i);
     }
     return 0;
 }
@@ -177,33 +234,22 @@ float Read::Next(bool skip)
     float result = 0.0f;
 
     const std::string_view w = Copy(FText, FPos, WindowLength);
-    std::int32_t s = WindowLength;
-    if (const std::int32_t p = Pos(w, "data"); p > 0)
-        s = p + 4;
-    if (const std::int32_t q = Pos(w, "DATA"); q > 0 && q + 4 < s)
-        s = q + 4;
-    if (const std::int32_t c = Pos(w, ","); c > 0 && c + 1 < s)
-        s = c + 1;
+    const std::int32_t s = ValueStart(w);
 
     if (s != WindowLength) {
         const std::string_view v = Copy(w, s, WindowLength);
-        std::int32_t e = 0;
-        for (const std::string_view terminator : {"\r", "\n", ","}) {
-            const std::int32_t at = Pos(v, terminator);
-            if (at > 0 && (e == 0 || at < e))
-                e = at;
-        }
-        if (e == 0)
-            e = WindowLength - 1;
+        const ValueShape shape = ScanValue(v);
+        const std::int32_t e = shape.e;
         FPos += s + e - 2;
 
-        ValueText t(Copy(v, 1, e - 1));
-        if (t.DeleteFirst(')'))
-            FGroupEnd = true;
-        t.DeleteFirst('(');
+        const std::string_view t = Copy(v, 1, e - 1);
+        FGroupEnd = shape.close != std::string_view::npos;
         if (skip) {
             result = 1.0f;
-        } else if (!ParseNumber(t.View(), result)) {
+        } else if (const bool parsed = shape.close == std::string_view::npos && shape.open == std::string_view::npos
+                                           ? ParseNumber(t, result)
+                                           : ParseNumber(ValueText(t, shape.close, shape.open).View(), result);
+                   !parsed) {
             result = 0.0f;
             FError = true;
         }
