@@ -1,6 +1,7 @@
-// The scanner's Read::Next against its previous form, which searched the window once per keyword
-// and terminator: random listings with keywords, commas, line breaks, parentheses, NULs, Shift-JIS
-// double-byte characters and long runs give the same values, flags and positions on both.
+// The scanner against its previous form, which searched the text once per keyword and the window
+// once per keyword and terminator: random listings with keywords, commas, line breaks,
+// parentheses, NULs, Shift-JIS double-byte characters and long runs give the same text, values,
+// flags and positions on both.
 #include "listing/Read.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,20 @@ struct ValueText {
         return true;
     }
 };
+
+void PreviousSetText(Read& r, std::string_view text)
+{
+    r.FText.assign(text);
+    r.FText += "\r\n";
+    const std::int32_t a = Read::Pos(r.FText, "data");
+    const std::int32_t b = Read::Pos(r.FText, "DATA");
+    const std::int32_t k = (a > 0 && b > 0) ? std::min(a, b) : std::max(a, b);
+    if (k > 1)
+        r.FText.erase(0, static_cast<size_t>(k - 1));
+    r.FPos = 1;
+    r.FError = false;
+    r.FGroupEnd = false;
+}
 
 float PreviousNext(Read& r, bool skip)
 {
@@ -126,7 +141,8 @@ TEST(ReadAgainstPrevious, RandomListingsGiveTheSameStream)
         const std::string text = RandomListing(random);
         Read ours, previous;
         ours.SetText(text);
-        previous.SetText(text);
+        PreviousSetText(previous, text);
+        ASSERT_EQ(ours.FText, previous.FText) << "listing " << listing;
         for (int call = 0; call < 400; ++call) {
             const bool skip = random() % 5 == 0;
             const float a = ours.Next(skip), b = PreviousNext(previous, skip);

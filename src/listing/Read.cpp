@@ -2,6 +2,7 @@
 #include "listing/Read.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 
@@ -10,15 +11,33 @@ namespace {
 constexpr std::int32_t WindowLength = 256;
 constexpr float ValueLimit = 1024.0f;
 
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+constexpr bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Where the Shift-JIS walk of a text goes after index i: past both bytes of a double-byte
 // character, past one otherwise. A lead byte at the end, or before a NUL (which ends the text),
 // stands alone.
+size_t NextCharacter(std::string_view s, size_t i);
+
+// How the walks below see each byte: most bytes are passed over at once; a lead byte takes its
+// trail byte along (NextCharacter); the bytes that may start or end a value, or end the text, are
+// looked at.
+enum CharClass : std::uint8_t { Passed, LeadByte, Looked };
+
+constexpr std::array<CharClass, 256> CharClasses = [] {
+    std::array<CharClass, 256> classes{};
+    for (int c = 0; c < 256; ++c)
+        classes[c] = IsLeadByte(static_cast<unsigned char>(c)) ? LeadByte : Passed;
+    for (const char c : {',', 'd', 'D', '\r', '\n', '(', ')', '\0'})
+        classes[static_cast<unsigned char>(c)] = Looked;
+    return classes;
+}();
+
+CharClass ClassOf(char c) { return CharClasses[static_cast<unsigned char>(c)]; }
+
 size_t NextCharacter(std::string_view s, size_t i)
 {
-    return IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() && s[i + 1] != '\0' ? i + 2 : i + 1;
+    return ClassOf(s[i]) == LeadByte && i + 1 < s.size() && s[i + 1] != '\0' ? i + 2 : i + 1;
 }
 
 bool KeywordAt(std::string_view s, size_t i, size_t end, std::string_view keyword)
@@ -33,7 +52,11 @@ bool KeywordAt(std::string_view s, size_t i, size_t end, std::string_view keywor
 std::int32_t ValueStart(std::string_view w)
 {
     const auto at = [](size_t i) { return static_cast<std::int32_t>(i + 1); };  // 1-based
-    for (size_t i = 0, end = w.size(); i < end && w[i] != '\0'; i = NextCharacter(w, i)) {
+    for (size_t i = 0, end = w.size(); i < end; i = NextCharacter(w, i)) {
+        if (ClassOf(w[i]) != Looked)
+            continue;
+        if (w[i] == '\0')
+            break;
         if (w[i] == ',')
             return std::min(at(i) + 1, WindowLength);  // a start at or past the window's end: none
         if (w[i] == 'd' && KeywordAt(w, i, end, "data"))
@@ -42,6 +65,21 @@ std::int32_t ValueStart(std::string_view w)
             return std::min(at(i) + 4, WindowLength);
     }
     return WindowLength;
+}
+
+// The 1-based index of the first "data" or "DATA" in s, 0 when neither occurs: the two searches
+// in one walk, since the first keyword it meets is the earlier of the two.
+std::int32_t FirstKeyword(std::string_view s)
+{
+    for (size_t i = 0, end = s.size(); i < end; i = NextCharacter(s, i)) {
+        if (ClassOf(s[i]) != Looked)
+            continue;
+        if (s[i] == '\0')
+            break;
+        if ((s[i] == 'd' && KeywordAt(s, i, end, "data")) || (s[i] == 'D' && KeywordAt(s, i, end, "DATA")))
+            return static_cast<std::int32_t>(i + 1);
+    }
+    return 0;
 }
 
 // One walk over the rest of the window v: the 1-based end e of the value (the first CR, LF or ",";
@@ -58,8 +96,12 @@ ValueShape ScanValue(std::string_view v)
 {
     ValueShape shape;
     size_t i = 0;
-    for (const size_t end = v.size(); i < end && v[i] != '\0'; i = NextCharacter(v, i)) {
+    for (const size_t end = v.size(); i < end; i = NextCharacter(v, i)) {
         const char c = v[i];
+        if (ClassOf(c) != Looked)
+            continue;
+        if (c == '\0')
+            break;
         if (c == '\r' || c == '\n' || c == ',') {
             shape.e = static_cast<std::int32_t>(i + 1);
             return shape;
@@ -215,13 +257,12 @@ bool Read::ParseNumber(std::string_view text, float& value)
 
 void Read::SetText(std::string_view text)
 {
-    FText.assign(text);
+    // Everything before the first keyword is dropped, so only the rest is copied. The added CR LF
+    // cannot hold or complete a keyword, so the search runs over the text itself.
+    const std::int32_t k = FirstKeyword(text);
+    FText.reserve(text.size() + 2);
+    FText.assign(k > 1 ? text.substr(static_cast<size_t>(k - 1)) : text);
     FText += "\r\n";
-    const std::int32_t a = Pos(FText, "data");
-    const std::int32_t b = Pos(FText, "DATA");
-    const std::int32_t k = (a > 0 && b > 0) ? std::min(a, b) : std::max(a, b);
-    if (k > 1)
-        FText.erase(0, static_cast<size_t>(k - 1));
     FPos = 1;
     FError = false;
     FGroupEnd = false;
