@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <limits>
 #include <cstring>
 #include <random>
 #include <string>
@@ -47,6 +49,103 @@ struct ValueText {
         return true;
     }
 };
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The decimal exponent of the leading significant digit (1 for "5", 0 for "0.5", -1 for
+// "0.05"), so an overflow can be told from an underflow without converting.
+long long LeadingExponent(std::string_view integer, std::string_view fraction, long long exponent)
+{
+    const size_t firstInteger = integer.find_first_not_of('0');
+    long long lead;
+    if (firstInteger != std::string_view::npos) {
+        lead = static_cast<long long>(integer.size() - firstInteger);
+    } else {
+        const size_t firstFraction = fraction.find_first_not_of('0');
+        lead = -static_cast<long long>(firstFraction);
+    }
+    return lead + exponent;
+}
+
+bool PreviousParseNumber(std::string_view text, float& value)
+{
+    size_t i = 0;
+    const size_t n = text.size();
+    auto run = [&](auto accept) {
+        const size_t start = i;
+        while (i < n && accept(text[i]))
+            ++i;
+        return text.substr(start, i - start);
+    };
+    auto isSpace = [](char c) { return c == ' '; };
+
+    run(isSpace);
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    const std::string_view integer = run(IsDigit);
+    bool separator = false;
+    std::string_view fraction;
+    if (i < n && text[i] == '.') {
+        separator = true;
+        ++i;
+        fraction = run(IsDigit);
+    }
+    if (integer.empty() && fraction.empty() && !separator)
+        return false;
+    bool negativeExponent = false;
+    std::string_view exponentDigits;
+    if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-'))
+            negativeExponent = text[i++] == '-';
+        exponentDigits = run(IsDigit);
+    }
+    run(isSpace);
+    if (i != n)
+        return false;
+
+    // The exponent saturates: anything beyond this is out of float range either way.
+    long long exponent = 0;
+    for (const char c : exponentDigits)
+        exponent = std::min<long long>(exponent * 10 + (c - '0'), 1'000'000'000LL);
+    if (negativeExponent)
+        exponent = -exponent;
+
+    const bool allZero = integer.find_first_not_of('0') == std::string_view::npos &&
+                         fraction.find_first_not_of('0') == std::string_view::npos;
+    float magnitude = 0.0f;
+    if (!allZero) {
+        const long long lead = LeadingExponent(integer, fraction, exponent);
+        if (lead > 40) {
+            magnitude = std::numeric_limits<float>::max();
+        } else if (lead < -50) {
+            magnitude = 0.0f;
+        } else {
+            // A clean spelling for from_chars, which is locale-independent and rounds to the
+            // nearest float32.
+            char clean[2 * WindowLength];
+            char* end = clean;
+            if (integer.empty())
+                *end++ = '0';
+            else
+                end = std::copy(integer.begin(), integer.end(), end);
+            if (!fraction.empty()) {
+                *end++ = '.';
+                end = std::copy(fraction.begin(), fraction.end(), end);
+            }
+            *end++ = 'e';
+            end = std::to_chars(end, clean + sizeof clean, exponent).ptr;
+            const auto result = std::from_chars(clean, end, magnitude);
+            if (result.ec == std::errc::result_out_of_range)
+                magnitude = lead > 0 ? std::numeric_limits<float>::max() : 0.0f;
+            else if (result.ec != std::errc())
+                return false;
+        }
+    }
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
 
 void PreviousSetText(Read& r, std::string_view text)
 {
@@ -95,7 +194,7 @@ float PreviousNext(Read& r, bool skip)
         t.DeleteFirst('(');
         if (skip) {
             result = 1.0f;
-        } else if (!Read::ParseNumber(t.View(), result)) {
+        } else if (!PreviousParseNumber(t.View(), result)) {
             result = 0.0f;
             r.FError = true;
         }
@@ -109,7 +208,9 @@ std::string RandomListing(std::mt19937& random)
 {
     static const char* const pieces[] = {"DATA ", "data", "DATA", ",", ",", ",", "\r\n", "\r", "\n", "(", ")",
                                          " ", "-", "+", ".", "e", "E", "7", "0", "12", "3.5", "1e3", "x",
-                                         "REM ", "METADATA"};
+                                         "REM ", "METADATA", "-0", "0.000001", "123456789012345678901234567890",
+                                         "3.4028236e38", "1e-46", "99999999999999999999999999999999999999999", ".5",
+                                         "5.", "+7.25", "1e", "-.e", "0.1000000000000000055511151231257827"};
     std::string text;
     const int parts = static_cast<int>(random() % 400);
     for (int i = 0; i < parts; ++i) {
@@ -151,5 +252,23 @@ TEST(ReadAgainstPrevious, RandomListingsGiveTheSameStream)
             ASSERT_EQ(ours.FError, previous.FError) << "listing " << listing << ", call " << call;
             ASSERT_EQ(ours.FGroupEnd, previous.FGroupEnd) << "listing " << listing << ", call " << call;
         }
+    }
+}
+
+TEST(ReadAgainstPrevious, RandomNumbersConvertToTheSameFloat)
+{
+    std::mt19937 random(602346);
+    const char alphabet[] = "0123456789000..eE+-  ";
+    for (int i = 0; i < 200000; ++i) {
+        std::string text(static_cast<size_t>(random() % 24), ' ');
+        for (char& c : text)
+            c = alphabet[random() % (sizeof alphabet - 1)];
+        if (random() % 4 == 0)
+            text = std::to_string(random()) + "." + std::to_string(random()) + (random() % 2 ? "e-" + std::to_string(random() % 60) : "");
+        float ours = -1.0f, previous = -1.0f;
+        const bool a = Read::ParseNumber(text, ours), b = PreviousParseNumber(text, previous);
+        ASSERT_EQ(a, b) << text;
+        if (a)
+            ASSERT_EQ(std::memcmp(&ours, &previous, sizeof ours), 0) << text;
     }
 }

@@ -149,6 +149,39 @@ long long LeadingExponent(std::string_view integer, std::string_view fraction, l
     return lead + exponent;
 }
 
+// Digits with an optional "." and no exponent, as the writer writes them, are a spelling that
+// from_chars takes as it is; false when it does not settle the value (out of range, say).
+bool ConvertAsWritten(const char* first, const char* last, float& magnitude)
+{
+    const auto result = std::from_chars(first, last, magnitude);
+    return result.ec == std::errc() && result.ptr == last;
+}
+
+// Any other value is spelled out cleanly for from_chars, which is locale-independent and rounds to
+// the nearest float32. lead is the decimal exponent of the leading digit (LeadingExponent).
+bool ConvertSpelledOut(std::string_view integer, std::string_view fraction, long long exponent, long long lead,
+                       float& magnitude)
+{
+    char clean[2 * WindowLength];
+    char* end = clean;
+    if (integer.empty())
+        *end++ = '0';
+    else
+        end = std::copy(integer.begin(), integer.end(), end);
+    if (!fraction.empty()) {
+        *end++ = '.';
+        end = std::copy(fraction.begin(), fraction.end(), end);
+    }
+    *end++ = 'e';
+    end = std::to_chars(end, clean + sizeof clean, exponent).ptr;
+    const auto result = std::from_chars(clean, end, magnitude);
+    if (result.ec == std::errc::result_out_of_range)
+        magnitude = lead > 0 ? std::numeric_limits<float>::max() : 0.0f;
+    else if (result.ec != std::errc())
+        return false;
+    return true;
+}
+
 }  // namespace
 
 std::int32_t Read::Pos(std::string_view s, std::string_view t)
@@ -201,9 +234,11 @@ bool Read::ParseNumber(std::string_view text, float& value)
     }
     if (integer.empty() && fraction.empty() && !separator)
         return false;
+    const size_t mantissaEnd = i;
     bool negativeExponent = false;
     std::string_view exponentDigits;
-    if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+    const bool exponentMarked = i < n && (text[i] == 'E' || text[i] == 'e');
+    if (exponentMarked) {
         ++i;
         if (i < n && (text[i] == '+' || text[i] == '-'))
             negativeExponent = text[i++] == '-';
@@ -229,25 +264,8 @@ bool Read::ParseNumber(std::string_view text, float& value)
             magnitude = std::numeric_limits<float>::max();
         } else if (lead < -50) {
             magnitude = 0.0f;
-        } else {
-            // A clean spelling for from_chars, which is locale-independent and rounds to the
-            // nearest float32.
-            char clean[2 * WindowLength];
-            char* end = clean;
-            if (integer.empty())
-                *end++ = '0';
-            else
-                end = std::copy(integer.begin(), integer.end(), end);
-            if (!fraction.empty()) {
-                *end++ = '.';
-                end = std::copy(fraction.begin(), fraction.end(), end);
-            }
-            *end++ = 'e';
-            end = std::to_chars(end, clean + sizeof clean, exponent).ptr;
-            const auto result = std::from_chars(clean, end, magnitude);
-            if (result.ec == std::errc::result_out_of_range)
-                magnitude = lead > 0 ? std::numeric_limits<float>::max() : 0.0f;
-            else if (result.ec != std::errc())
+        } else if (exponentMarked || !ConvertAsWritten(integer.data(), text.data() + mantissaEnd, magnitude)) {
+            if (!ConvertSpelledOut(integer, fraction, exponent, lead, magnitude))
                 return false;
         }
     }
