@@ -79,6 +79,7 @@ for size, floor_target in (("602x346", 8), ("1920x1080", 1.5)):
     row(f"Move drag handler {size} / Redraw alone", f"MoveDrag/{size}", f"Redraw/MoveDrag/{size}")
 for arg, flavour in (("0", "plain"), ("1", "line-numbered")):
     row(f"Load {flavour} / bare from_chars pass", f"BM_LoadListing/{arg}", f"BM_BarePassListing/{arg}", 3)
+    row(f"Scan {flavour} (Read alone) / bare from_chars pass", f"BM_ScanListing/{arg}", f"BM_BarePassListing/{arg}")
 row("PurgeOrphanVertices, all used / one face pass", "BM_PurgeOrphanVertices_AllUsed", "BM_FacePass", 5)
 row("PurgeOrphanVertices, none used / one face pass", "BM_PurgeOrphanVertices_FullModel", "BM_FacePass", 5)
 row("PickVertex / projecting the vertices", "BM_PickVertex_FullModel", "BM_ProjectOnly_Vertices")
