@@ -1,70 +1,121 @@
 // Pointer interaction cost: one mouse move of a move drag that carries a full model (1000
-// vertices, all selected, 1000 faces), which projects, unprojects and redraws everything.
-#include "app/TForm1.h"
+// vertices, all selected, 1000 faces), which projects, unprojects and redraws everything; once
+// through the handler alone, and once from the window's event to the pixels in its backing store.
+#include "BenchModels.h"
+#include "app/TClientArea.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWindow>
+#include <QScreen>
+
 namespace {
 
-// A 40 × 25 grid of vertices in a gently curved sheet, 936 quads between neighbours and 64
-// triangles, so that faces are seen from both sides.
-void FillFullModel(TForm1& form)
+// The client-area position where vertex 0 is drawn.
+QPoint VertexZeroInClientArea(TForm1& form)
 {
-    constexpr int Columns = 40, Rows = 25, Step = 7;
-    form.FVertexCount = 0;
-    for (int r = 0; r < Rows; ++r)
-        for (int c = 0; c < Columns; ++c) {
-            const int i = form.FVertexCount++;
-            const float x = float((c - Columns / 2) * Step), y = float((r - Rows / 2) * Step);
-            form.FVertexX[i] = x;
-            form.FVertexY[i] = y;
-            form.FVertexZ[i] = (x * x - y * y) / 400.0f;
-        }
-    form.FFaceCount = 0;
-    auto addFace = [&form](int a, int b, int c, int d) {
-        std::int32_t* f = form.FFaces[form.FFaceCount++];
-        f[0] = a, f[1] = b, f[2] = c, f[3] = d;
-    };
-    for (int r = 0; r + 1 < Rows; ++r)
-        for (int c = 0; c + 1 < Columns; ++c) {
-            const int i = r * Columns + c;
-            addFace(i, i + 1, i + Columns + 1, i + Columns);
-        }
-    for (int k = 0; form.FFaceCount < MaxFaces; ++k) {
-        const int i = (k * 37) % ((Rows - 1) * Columns - 1);
-        addFace(i, i + Columns + 1, i + 1, i + 1);
-    }
+    form.Project(form.FVertexX[0], form.FVertexY[0], form.FVertexZ[0]);
+    return QPoint(int(form.FOriginX + double(form.FProjX)), int(form.FOriginY + double(form.FProjY)) + form.PaintBox1->y());
 }
 
-void BM_Interaction_MoveDragFullModel(benchmark::State& state)
+// Selects everything and grabs vertex 0: false when the press did not start a move drag.
+bool StartMoveDrag(TForm1& form, QPoint at)
 {
-    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-    TForm1 form;
-    form.PaintBox1->setGeometry(0, 49, width, height);
-    FillFullModel(form);
-    form.FPitch = 0.3f;
-    form.FYaw = 0.5f;
-    form.FParallel = false;
-    form.Redraw();
     form.SelectAll1Click(nullptr);
-    // Grab vertex 0 where it is drawn, in client-area coordinates.
-    form.Project(form.FVertexX[0], form.FVertexY[0], form.FVertexZ[0]);
-    const int x = int(form.FOriginX + double(form.FProjX));
-    const int y = int(form.FOriginY + double(form.FProjY)) + form.PaintBox1->y();
-    form.FormMouseDown(&form, TMouseButton::mbLeft, false, x, y);
-    if (form.FDragMode != dmMove) {
+    form.FormMouseDown(&form, TMouseButton::mbLeft, false, at.x(), at.y());
+    return form.FDragMode == dmMove;
+}
+
+void MoveDrag(benchmark::State& state, BenchSize size)
+{
+    TForm1 form;
+    BuildBenchModel(form, BenchModel::MoveDrag, size);
+    const QPoint at = VertexZeroInClientArea(form);
+    if (!StartMoveDrag(form, at)) {
         state.SkipWithError("the press did not start a move drag");
         return;
     }
     int step = 0;
     for (auto _ : state) {
         const int dx = (step++ & 1) ? -1 : 1;  // to and fro, so the model stays in view
-        form.FormMouseMove(&form, false, x + dx, y);
+        form.FormMouseMove(&form, false, at.x() + dx, at.y());
         benchmark::DoNotOptimize(form.FVertexX[0]);
     }
-    form.FormMouseUp(&form, TMouseButton::mbLeft, false, x, y);
+    form.FormMouseUp(&form, TMouseButton::mbLeft, false, at.x(), at.y());
 }
 
-}  // namespace
+// A mouse event through the shown window, with the left button held: Qt finds the widget under
+// the pointer as it does for real input.
+void SendThroughWindow(TForm1& form, QEvent::Type type, QPoint clientPos, Qt::MouseButton button)
+{
+    const QPointF local = form.ClientArea()->mapTo(&form, clientPos);
+    QMouseEvent event(type, local, form.mapToGlobal(local), button, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.windowHandle(), &event);
+}
 
-BENCHMARK(BM_Interaction_MoveDragFullModel)->Args({602, 346})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+// The pixel of the window's backing store under a drawing-area position (on the offscreen
+// platform, grabbing the window reads its backing store).
+QRgb ShownPixel(TForm1& form, QPoint paintBoxPos)
+{
+    const QImage shown = form.screen()->grabWindow(form.winId()).toImage();
+    return shown.pixel(form.PaintBox1->mapTo(&form, paintBoxPos));
+}
+
+// A shown window whose drawing area has the given size.
+void ShowSized(TForm1& form, BenchSize size)
+{
+    form.show();
+    for (int attempt = 0; attempt < 3 && form.PaintBox1->size() != QSize(size.width, size.height); ++attempt) {
+        form.resize(form.size() + QSize(size.width, size.height) - form.PaintBox1->size());
+        QApplication::processEvents();
+    }
+}
+
+void MoveDragShown(benchmark::State& state, BenchSize size)
+{
+    TForm1 form;
+    BuildBenchModel(form, BenchModel::MoveDrag, size);
+    ShowSized(form, size);
+    if (form.PaintBox1->size() != QSize(size.width, size.height)) {
+        state.SkipWithError("the window could not be given the drawing area's size");
+        return;
+    }
+    form.Redraw();
+    QApplication::processEvents();
+    const QPoint at = VertexZeroInClientArea(form);
+    form.SelectAll1Click(nullptr);
+    SendThroughWindow(form, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    if (form.FDragMode != dmMove) {
+        state.SkipWithError("the press did not start a move drag");
+        return;
+    }
+    int step = 0;
+    for (auto _ : state) {
+        const int dx = (step++ & 1) ? -1 : 1;
+        SendThroughWindow(form, QEvent::MouseMove, QPoint(at.x() + dx, at.y()), Qt::NoButton);
+        QApplication::processEvents();  // the paint into the backing store
+    }
+    if (form.FLastX != at.x() + ((step & 1) ? 1 : -1)) {
+        state.SkipWithError("the moves did not reach the handler");
+        return;
+    }
+    // The frame must have reached the backing store: the grabbed vertex shows its red mark.
+    const QRgb shown = ShownPixel(form, VertexZeroInClientArea(form) - QPoint(0, form.PaintBox1->y()));
+    if (shown != qRgb(255, 0, 0))
+        state.SkipWithError("the moved frame did not reach the window's backing store");
+    SendThroughWindow(form, QEvent::MouseButtonRelease, at, Qt::LeftButton);
+}
+
+[[maybe_unused]] const bool registered = [] {
+    for (const BenchSize size : BenchSizes()) {
+        benchmark::RegisterBenchmark(("MoveDrag/" + size.Name()).c_str(), MoveDrag, size)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("MoveDragShown/" + size.Name()).c_str(), MoveDragShown, size)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
+}  // namespace

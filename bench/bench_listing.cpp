@@ -1,6 +1,6 @@
 // Speed of the listing at full size: building, saving, scanning and loading 1000 vertices and
 // 1000 faces, in both flavours.
-#include "app/TForm1.h"
+#include "BenchModels.h"
 #include "listing/Read.h"
 
 #include <benchmark/benchmark.h>
@@ -8,32 +8,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <charconv>
 #include <memory>
-#include <random>
 
 namespace {
 
-// A full model whose coordinates need all seven digits and whose faces use every vertex, so a
-// load keeps everything (the clean-up then does its full 1000 x 1000 search).
 std::unique_ptr<TForm1> FullModel()
 {
     auto form = std::make_unique<TForm1>();
-    std::mt19937 random(1);
-    std::uniform_real_distribution<float> coordinate(-1000.0f, 1000.0f);
-    for (int i = 0; i < MaxVertices; ++i) {
-        form->FVertexX[i] = coordinate(random);
-        form->FVertexY[i] = coordinate(random) / 1000.0f;
-        form->FVertexZ[i] = coordinate(random) * 1000.0f;
-    }
-    form->FVertexCount = MaxVertices;
-    for (int j = 0; j < MaxFaces; ++j) {
-        const int d = j % 2 ? (j + 3) % MaxVertices : (j + 2) % MaxVertices;
-        form->FFaces[j][0] = j;
-        form->FFaces[j][1] = (j + 1) % MaxVertices;
-        form->FFaces[j][2] = (j + 2) % MaxVertices;
-        form->FFaces[j][3] = d;
-    }
-    form->FFaceCount = MaxFaces;
+    BuildListingModel(*form);
     return form;
 }
 
@@ -99,5 +82,42 @@ void BM_LoadListing(benchmark::State& state)
     state.SetLabel(numbered ? "line-numbered" : "plain");
 }
 BENCHMARK(BM_LoadListing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+bool StartsNumber(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.'; }
+
+// The bare pass a load is measured against: read the same file's bytes and convert every number
+// in them with std::from_chars, nothing else.
+void BM_BarePassListing(benchmark::State& state)
+{
+    const bool numbered = state.range(0) != 0;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("full.b"));
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(FullModel()->BuildListing(numbered));
+    }
+    for (auto _ : state) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = file.readAll();
+        const char* p = bytes.constData();
+        const char* const end = p + bytes.size();
+        float sum = 0;
+        while (p < end) {
+            if (!StartsNumber(*p)) {
+                ++p;
+                continue;
+            }
+            float value = 0;
+            const auto result = std::from_chars(*p == '+' ? p + 1 : p, end, value);
+            sum += value;
+            p = result.ptr > p ? result.ptr : p + 1;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetLabel(numbered ? "line-numbered" : "plain");
+}
+BENCHMARK(BM_BarePassListing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

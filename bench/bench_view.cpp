@@ -1,5 +1,6 @@
-// Speed of what runs on every mouse move: Redraw, the two pickers, and the clean-up at full size.
-#include "app/TForm1.h"
+// Speed of what runs on every mouse move: Redraw of each benchmark model at both sizes, with the
+// references its ratios are taken against in the same run, the two pickers, and the clean-up.
+#include "BenchModels.h"
 #include "view/Projection.h"
 
 #include <benchmark/benchmark.h>
@@ -7,57 +8,31 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
 
 namespace {
 
-// A full model: 1000 vertices on a 40 x 25 grid bent into a wave, and 1000 quads between
-// neighbouring grid points (wrapping around), about 20 x 20 pixels each on screen, half of them
-// turned away from the viewer so both solid and hatched faces are drawn.
-std::unique_ptr<TForm1> FullModel(int width, int height)
+std::unique_ptr<TForm1> MakeBenchForm(BenchModel model, BenchSize size)
 {
     auto form = std::make_unique<TForm1>();
-    form->PaintBox1->resize(width, height);
-    constexpr int columns = 40, rows = 25;
-    const float spacing = width > 1000 ? 40.0f : 14.0f;
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const int i = r * columns + c;
-            form->FVertexX[i] = (c - columns / 2) * spacing;
-            form->FVertexY[i] = (r - rows / 2) * spacing;
-            form->FVertexZ[i] = 30.0f * float((c + r) % 5);
-        }
-    }
-    form->FVertexCount = columns * rows;
-    for (int f = 0; f < 1000; ++f) {
-        const int r = (f / columns) % rows, c = f % columns;
-        const int r1 = (r + 1) % rows, c1 = (c + 1) % columns;
-        const int a = r * columns + c, b = r * columns + c1, d = r1 * columns + c1, e = r1 * columns + c;
-        if (f % 2 == 0) {
-            form->FFaces[f][0] = a, form->FFaces[f][1] = b, form->FFaces[f][2] = d, form->FFaces[f][3] = e;
-        } else {
-            form->FFaces[f][0] = a, form->FFaces[f][1] = e, form->FFaces[f][2] = d, form->FFaces[f][3] = b;
-        }
-    }
-    form->FFaceCount = 1000;
-    form->Redraw();
+    BuildBenchModel(*form, model, size);
     return form;
 }
 
-void BM_Redraw_FullModel(benchmark::State& state)
+void Redraw(benchmark::State& state, BenchModel model, BenchSize size)
 {
-    auto form = FullModel(int(state.range(0)), int(state.range(1)));
+    auto form = MakeBenchForm(model, size);
     for (auto _ : state) {
         form->Redraw();
         benchmark::DoNotOptimize(form->PaintBox1->Screen().constBits());
     }
 }
-BENCHMARK(BM_Redraw_FullModel)->Args({602, 346})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
-// What Redraw draws, recorded once: the frame and axes as line lists, the faces in drawing
-// order with their screen corners, fill and hatch, the corner marks.
+// What Redraw draws, recorded once: the frame and axes as lines, the faces in drawing order with
+// their screen corners, fill and hatch, the corner marks.
 struct RecordedFrame {
     struct Line {
         QPoint a, b;
@@ -76,13 +51,12 @@ struct RecordedFrame {
 QPoint Screen(TForm1& form, float x, float y, float z)
 {
     form.Project(x, y, z);
-    return QPoint(int(form.FOriginX + form.FProjX), int(form.FOriginY + form.FProjY));
+    return QPoint(int(form.FOriginX + double(form.FProjX)), int(form.FOriginY + double(form.FProjY)));
 }
 
-RecordedFrame Record(TForm1& form)
+void RecordFrameAndAxes(TForm1& form, RecordedFrame& frame)
 {
-    RecordedFrame frame;
-    const float h = float(form.FFrameHalf), l = h * 1.25f;
+    const float h = float(form.FFrameHalf), l = float(int(form.FFrameHalf * 1.25));
     const float squares[3][4][3] = {{{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}},
                                     {{-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}},
                                     {{0, -h, -h}, {0, -h, h}, {0, h, h}, {0, h, -h}}};
@@ -96,20 +70,28 @@ RecordedFrame Record(TForm1& form)
     frame.lines.push_back({Screen(form, 0, 0, 0), Screen(form, l, 0, 0), QColor(255, 0, 0)});
     frame.lines.push_back({Screen(form, 0, 0, 0), Screen(form, 0, l, 0), QColor(0, 128, 0)});
     frame.lines.push_back({Screen(form, 0, 0, 0), Screen(form, 0, 0, l), QColor(0, 0, 255)});
+}
 
-    std::vector<std::int32_t> keys(form.FFaceCount), order(form.FFaceCount);
-    for (int f = 0; f < form.FFaceCount; ++f) {
-        float depth = -1e30f;
+RecordedFrame Record(TForm1& form)
+{
+    RecordedFrame frame;
+    RecordFrameAndAxes(form, frame);
+    const int n = form.FFaceCount;
+    std::vector<std::int32_t> keys(n), order(n);
+    for (int f = 0; f < n; ++f) {
+        double depth = -1e300;
         for (int k = 0; k < 4; ++k) {
             const int v = form.FFaces[f][k];
             form.Project(form.FVertexX[v], form.FVertexY[v], form.FVertexZ[v]);
-            depth = std::max(depth, form.FProjZ);
+            depth = std::max(depth, double(form.FProjZ));
         }
         keys[f] = int(depth);
         order[f] = f;
     }
-    TForm1::SortByDepth(keys.data(), order.data(), 0, form.FFaceCount - 1);
-    for (int i = 0; i < form.FFaceCount; ++i) {
+    TForm1::SortByDepth(keys.data(), order.data(), 0, n - 1);
+    form.Unproject(0, 0, 1);
+    const double away[3] = {form.FProjX, form.FProjY, form.FProjZ};
+    for (int i = 0; i < n; ++i) {
         const int f = order[i];
         RecordedFrame::Face face;
         for (int k = 0; k < 4; ++k) {
@@ -118,20 +100,20 @@ RecordedFrame Record(TForm1& form)
             face.marks[k] = form.FVertexSelected[v] ? Qt::red : Qt::black;
         }
         face.outline = form.FFaceSelected[f] ? Qt::red : Qt::black;
-        face.fill = QColor(0, 255, int(double(i) / form.FFaceCount * 255));
-        const Vector3 n = form.FaceNormal(f);
-        face.hatched = n.z <= 0;  // front view: the viewer looks along +z
+        face.fill = QColor(0, 255, int(double(i) / n * 255));
+        const Vector3 normal = form.FaceNormal(f);
+        face.hatched = normal.x * away[0] + normal.y * away[1] + normal.z * away[2] <= 0;
         frame.faces.push_back(face);
     }
     return frame;
 }
 
-// The reference: the same primitives drawn straight into a QImage with QPainter.
-void BM_Redraw_QPainterReference(benchmark::State& state)
+// The reference: the same primitives drawn straight into a cleared QImage with QPainter.
+void QPainterReference(benchmark::State& state, BenchModel model, BenchSize size)
 {
-    auto form = FullModel(int(state.range(0)), int(state.range(1)));
+    auto form = MakeBenchForm(model, size);
     const RecordedFrame frame = Record(*form);
-    QImage image(form->PaintBox1->Width(), form->PaintBox1->Height(), QImage::Format_RGB32);
+    QImage image(size.width, size.height, QImage::Format_RGB32);
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter painter(&image);
@@ -150,23 +132,52 @@ void BM_Redraw_QPainterReference(benchmark::State& state)
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(BM_Redraw_QPainterReference)->Args({602, 346})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
-// The floor: clearing a frame buffer of the same size.
-void BM_Redraw_PlainFill(benchmark::State& state)
+// The frame's floor: clearing a frame of the same size once and copying it once.
+void FrameFloor(benchmark::State& state, BenchSize size)
 {
-    QImage image(int(state.range(0)), int(state.range(1)), QImage::Format_RGB32);
+    QImage frame(size.width, size.height, QImage::Format_RGB32);
+    QImage shown(size.width, size.height, QImage::Format_RGB32);
     for (auto _ : state) {
-        image.fill(Qt::white);
+        frame.fill(Qt::white);
+        std::memcpy(shown.bits(), frame.constBits(), static_cast<size_t>(frame.sizeInBytes()));
+        benchmark::DoNotOptimize(shown.constBits());
+    }
+}
+
+// What the covering faces' spans amount to: one plain fill of the whole frame per face.
+void PlainSpans(benchmark::State& state, BenchSize size)
+{
+    auto form = MakeBenchForm(BenchModel::Covering, size);
+    QImage image(size.width, size.height, QImage::Format_RGB32);
+    for (auto _ : state) {
+        for (int f = 0; f < form->FFaceCount; ++f)
+            image.fill(QColor(0, 255, f * 255 / form->FFaceCount));
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(BM_Redraw_PlainFill)->Args({602, 346})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
-// The bare loop the pickers are measured against: projecting the same points, nothing else.
+[[maybe_unused]] const bool registered = [] {
+    for (const BenchSize size : BenchSizes()) {
+        for (const BenchModelInfo& m : BenchModels()) {
+            const std::string suffix = std::string("/") + m.name + "/" + size.Name();
+            benchmark::RegisterBenchmark(("Redraw" + suffix).c_str(), Redraw, m.model, size)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("QPainter" + suffix).c_str(), QPainterReference, m.model, size)
+                ->Unit(benchmark::kMillisecond);
+        }
+        benchmark::RegisterBenchmark(("FrameFloor/" + size.Name()).c_str(), FrameFloor, size)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("PlainSpans/Covering/" + size.Name()).c_str(), PlainSpans, size)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
+// The bare loops the pickers are measured against: projecting the same points, nothing else.
 void BM_ProjectOnly_Vertices(benchmark::State& state)
 {
-    auto form = FullModel(602, 346);
+    auto form = MakeBenchForm(BenchModel::Grid, {602, 346});
     for (auto _ : state) {
         float sum = 0;
         for (int i = 0; i < form->FVertexCount; ++i) {
@@ -182,7 +193,7 @@ BENCHMARK(BM_ProjectOnly_Vertices)->Unit(benchmark::kMicrosecond);
 
 void BM_ProjectOnly_FaceCorners(benchmark::State& state)
 {
-    auto form = FullModel(602, 346);
+    auto form = MakeBenchForm(BenchModel::Grid, {602, 346});
     for (auto _ : state) {
         float sum = 0;
         for (int f = 0; f < form->FFaceCount; ++f)
@@ -202,7 +213,7 @@ BENCHMARK(BM_ProjectOnly_FaceCorners)->Unit(benchmark::kMicrosecond);
 template <std::int32_t (TForm1::*Pick)(std::int32_t, std::int32_t)>
 void BM_Pick(benchmark::State& state)
 {
-    auto form = FullModel(602, 346);
+    auto form = MakeBenchForm(BenchModel::Grid, {602, 346});
     std::mt19937 random(1);
     std::uniform_int_distribution<int> x(0, 601), y(0, 345);
     for (auto _ : state)
@@ -211,11 +222,25 @@ void BM_Pick(benchmark::State& state)
 BENCHMARK(BM_Pick<&TForm1::PickVertex>)->Name("BM_PickVertex_FullModel")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Pick<&TForm1::PickFace>)->Name("BM_PickFace_FullModel")->Unit(benchmark::kMicrosecond);
 
-// The worst case: no face uses any vertex, so every vertex is examined against every corner
-// and deleted, renumbering the faces' corners each time.
+// The bare loop the clean-up is measured against: one pass over the faces marking the vertices
+// their corners use.
+void BM_FacePass(benchmark::State& state)
+{
+    auto form = MakeBenchForm(BenchModel::Grid, {602, 346});
+    for (auto _ : state) {
+        bool used[MaxVertices + 1] = {};
+        for (int f = 0; f < form->FFaceCount; ++f)
+            for (int k = 0; k < 4; ++k)
+                used[form->FFaces[f][k]] = true;
+        benchmark::DoNotOptimize(used);
+    }
+}
+BENCHMARK(BM_FacePass)->Unit(benchmark::kMicrosecond);
+
+// The worst case: no face uses any vertex, so every vertex goes and the corners are renumbered.
 void BM_PurgeOrphanVertices_FullModel(benchmark::State& state)
 {
-    auto form = FullModel(602, 346);
+    auto form = MakeBenchForm(BenchModel::Grid, {602, 346});
     for (auto _ : state) {
         state.PauseTiming();
         form->FVertexCount = 1000;
@@ -226,15 +251,15 @@ void BM_PurgeOrphanVertices_FullModel(benchmark::State& state)
         form->PurgeOrphanVertices();
     }
 }
-BENCHMARK(BM_PurgeOrphanVertices_FullModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PurgeOrphanVertices_FullModel)->Unit(benchmark::kMicrosecond);
 
 // The usual case after a load: every vertex used.
 void BM_PurgeOrphanVertices_AllUsed(benchmark::State& state)
 {
-    auto form = FullModel(602, 346);
+    auto form = MakeBenchForm(BenchModel::Grid, {602, 346});
     for (auto _ : state)
         form->PurgeOrphanVertices();
 }
-BENCHMARK(BM_PurgeOrphanVertices_AllUsed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PurgeOrphanVertices_AllUsed)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

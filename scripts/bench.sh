@@ -1,51 +1,91 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks, then prints the figures that matter as ratios measured in the
-# same run: our Redraw against QPainter drawing the same primitives and against a plain clear of
-# the frame, the pickers against a bare loop projecting the same points, plus load, save, the
-# clean-up and one move-drag step at full model size. Extra arguments go to the benchmark binary.
+# Builds the benchmarks in the build type users get, runs every benchmark several times with the
+# repetitions interleaved, and prints the figures that matter as ratios against references measured
+# in the same run: Redraw against QPainter drawing the same primitives and against the frame's
+# floor (one clear plus one copy), the worst case against a plain fill of its spans, the shown move
+# drag against Redraw alone, load against a bare pass over the same bytes, the clean-up against one
+# pass over the faces, the pickers against projecting the same points. Each ratio is the median of
+# the per-repetition ratios; the spread is their lowest and highest.
+#
+#   scripts/bench.sh [REPETITIONS] [benchmark arguments...]    (5 repetitions by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+repetitions=5
+if [[ $# -gt 0 && $1 =~ ^[0-9]+$ ]]; then
+    repetitions=$1
+    shift
+fi
+scripts/install-deps.sh python3
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target quelmora_bench >/dev/null
 export QT_QPA_PLATFORM=offscreen
 json=$(mktemp)
 trap 'rm -f "$json"' EXIT
-build/bench/quelmora_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+build/bench/quelmora_bench --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
     --benchmark_out="$json" --benchmark_out_format=json "$@" >/dev/null 2>&1
 
-# The JSON report has one key per line; each run's keys follow its "name".
-awk '
-    function value(line) { sub(/^[^:]*: */, "", line); sub(/,$/, "", line); gsub(/"/, "", line); return line }
-    /"name":/ { name = value($0); aggregate = "" }
-    /"aggregate_name":/ { aggregate = value($0) }
-    /"real_time":/ { t = value($0) + 0 }
-    /"time_unit":/ {
-        unit = value($0)
-        if (aggregate != "median") next
-        sub(/_median$/, "", name)
-        ms = (unit == "ns") ? t / 1e6 : (unit == "us") ? t / 1e3 : (unit == "s") ? t * 1e3 : t
-        median[name] = ms; order[++n] = name
-    }
-    function shown(ms) { return ms < 0.1 ? sprintf("%8.2f us", ms * 1e3) : sprintf("%8.3f ms", ms) }
-    function show(label, a, b) {
-        if ((a in median) && (b in median) && median[b] > 0)
-            printf "  %-46s %s  %6.2f x  (%s)\n", label, shown(median[a]), median[a] / median[b], b
-    }
-    END {
-        print "Medians of 5 runs; the ratio compares with the benchmark named in brackets."
-        print ""
-        print "Redraw of a full model (1000 faces, 1000 vertices):"
-        show("Redraw 602 x 346 vs QPainter reference", "BM_Redraw_FullModel/602/346", "BM_Redraw_QPainterReference/602/346")
-        show("Redraw 1920 x 1080 vs QPainter reference", "BM_Redraw_FullModel/1920/1080", "BM_Redraw_QPainterReference/1920/1080")
-        show("Redraw 602 x 346 vs plain fill (the floor)", "BM_Redraw_FullModel/602/346", "BM_Redraw_PlainFill/602/346")
-        show("Redraw 1920 x 1080 vs plain fill (the floor)", "BM_Redraw_FullModel/1920/1080", "BM_Redraw_PlainFill/1920/1080")
-        print ""
-        print "Picking on a full model:"
-        show("PickVertex vs projecting the vertices", "BM_PickVertex_FullModel", "BM_ProjectOnly_Vertices")
-        show("PickFace vs projecting the face corners", "BM_PickFace_FullModel", "BM_ProjectOnly_FaceCorners")
-        print ""
-        print "All figures:"
-        for (i = 1; i <= n; ++i)
-            printf "  %-46s %s\n", order[i], shown(median[order[i]])
-    }' "$json"
+python3 - "$json" "$(nproc)" <<'PY'
+import json
+import statistics
+import sys
+
+report = json.load(open(sys.argv[1]))
+cores = sys.argv[2]
+to_ms = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+# Time of each repetition of each benchmark, in milliseconds.
+runs = {}
+for b in report["benchmarks"]:
+    if b.get("run_type") != "iteration" or b.get("error_occurred"):
+        continue
+    name = b.get("run_name", b["name"])
+    runs.setdefault(name, {})[b.get("repetition_index", 0)] = b["real_time"] * to_ms[b["time_unit"]]
+
+
+def shown(ms):
+    return f"{ms * 1e3:.1f} µs" if ms < 0.1 else f"{ms:.3f} ms"
+
+
+def row(label, measured, reference, target=None):
+    if measured not in runs or reference not in runs:
+        return
+    pairs = [(runs[measured][i], runs[reference][i]) for i in runs[measured] if i in runs[reference]]
+    ratios = [a / b for a, b in pairs if b > 0]
+    if not ratios:
+        return
+    median = statistics.median(ratios)
+    goal = "" if target is None else (f"≤ {target:g} ×  " + ("met" if median <= target else "NOT MET"))
+    print(f"| {label} | {shown(statistics.median(a for a, _ in pairs))} "
+          f"| {shown(statistics.median(b for _, b in pairs))} | {median:.2f} × "
+          f"| {min(ratios):.2f}–{max(ratios):.2f} | {goal} |")
+
+
+load = report["context"].get("load_avg", [])
+print(f"{cores} cores, {report['context'].get('num_cpus', '?')} seen by the benchmark, load average at the start "
+      f"{' '.join(f'{x:.1f}' for x in load)}; {len(next(iter(runs.values()), {}))} repetitions, interleaved.")
+print("Ratio: median of the per-repetition ratios; spread: their lowest and highest.")
+print()
+print("| what | median | reference (median) | ratio | spread | target |")
+print("|---|---|---|---|---|---|")
+for size, floor_target in (("602x346", 8), ("1920x1080", 1.5)):
+    for model in ("Torus", "Town", "MoveDrag"):
+        row(f"Redraw {model} {size} / QPainter", f"Redraw/{model}/{size}", f"QPainter/{model}/{size}", 0.15)
+        row(f"Redraw {model} {size} / frame floor", f"Redraw/{model}/{size}", f"FrameFloor/{size}", floor_target)
+    for model in ("Grid", "Covering"):
+        row(f"Redraw {model} {size} / QPainter (stress)", f"Redraw/{model}/{size}", f"QPainter/{model}/{size}")
+        row(f"Redraw {model} {size} / frame floor (stress)", f"Redraw/{model}/{size}", f"FrameFloor/{size}")
+    row(f"Redraw Covering {size} / plain fill of its spans", f"Redraw/Covering/{size}", f"PlainSpans/Covering/{size}", 2)
+    row(f"Move drag shown {size} / Redraw alone", f"MoveDragShown/{size}", f"Redraw/MoveDrag/{size}", 1.3)
+    row(f"Move drag handler {size} / Redraw alone", f"MoveDrag/{size}", f"Redraw/MoveDrag/{size}")
+for arg, flavour in (("0", "plain"), ("1", "line-numbered")):
+    row(f"Load {flavour} / bare from_chars pass", f"BM_LoadListing/{arg}", f"BM_BarePassListing/{arg}", 3)
+    row(f"Scan {flavour} (Read alone) / bare from_chars pass", f"BM_ScanListing/{arg}", f"BM_BarePassListing/{arg}")
+row("PurgeOrphanVertices, all used / one face pass", "BM_PurgeOrphanVertices_AllUsed", "BM_FacePass", 5)
+row("PurgeOrphanVertices, none used / one face pass", "BM_PurgeOrphanVertices_FullModel", "BM_FacePass", 5)
+row("PickVertex / projecting the vertices", "BM_PickVertex_FullModel", "BM_ProjectOnly_Vertices")
+row("PickFace / projecting the face corners", "BM_PickFace_FullModel", "BM_ProjectOnly_FaceCorners")
+print()
+print("All figures (medians):")
+for name, times in runs.items():
+    print(f"  {name:<46} {shown(statistics.median(times.values())):>12}")
+PY

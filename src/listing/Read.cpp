@@ -2,6 +2,7 @@
 #include "listing/Read.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 
@@ -9,29 +10,127 @@ namespace {
 
 constexpr std::int32_t WindowLength = Read::WindowLength;
 
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+constexpr bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A value's text, at most one window long, held without touching the heap.
+// Where the Shift-JIS walk of a text goes after index i: past both bytes of a double-byte
+// character, past one otherwise. A lead byte at the end, or before a NUL (which ends the text),
+// stands alone.
+size_t NextCharacter(std::string_view s, size_t i);
+
+// How the walks below see each byte: most bytes are passed over at once; a lead byte takes its
+// trail byte along (NextCharacter); the bytes that may start or end a value, or end the text, are
+// looked at.
+enum CharClass : std::uint8_t { Passed, LeadByte, Looked };
+
+constexpr std::array<CharClass, 256> CharClasses = [] {
+    std::array<CharClass, 256> classes{};
+    for (int c = 0; c < 256; ++c)
+        classes[c] = IsLeadByte(static_cast<unsigned char>(c)) ? LeadByte : Passed;
+    for (const char c : {',', 'd', 'D', '\r', '\n', '(', ')', '\0'})
+        classes[static_cast<unsigned char>(c)] = Looked;
+    return classes;
+}();
+
+CharClass ClassOf(char c) { return CharClasses[static_cast<unsigned char>(c)]; }
+
+size_t NextCharacter(std::string_view s, size_t i)
+{
+    return ClassOf(s[i]) == LeadByte && i + 1 < s.size() && s[i + 1] != '\0' ? i + 2 : i + 1;
+}
+
+bool KeywordAt(std::string_view s, size_t i, size_t end, std::string_view keyword)
+{
+    return end - i >= keyword.size() && s.compare(i, keyword.size(), keyword) == 0;
+}
+
+// The 1-based start of the value in the window w: just after the first "data", "DATA" or ",";
+// WindowLength when there is none. The searches for the three walk the same characters, so they
+// are one walk, and the first match it meets gives the smallest start (a later one can only start
+// later). A NUL ends the walk.
+std::int32_t ValueStart(std::string_view w)
+{
+    const auto at = [](size_t i) { return static_cast<std::int32_t>(i + 1); };  // 1-based
+    for (size_t i = 0, end = w.size(); i < end; i = NextCharacter(w, i)) {
+        if (ClassOf(w[i]) != Looked)
+            continue;
+        if (w[i] == '\0')
+            break;
+        if (w[i] == ',')
+            return std::min(at(i) + 1, WindowLength);  // a start at or past the window's end: none
+        if (w[i] == 'd' && KeywordAt(w, i, end, "data"))
+            return at(i) + 4;  // the first candidate: taken even one past the window's end
+        if (w[i] == 'D' && KeywordAt(w, i, end, "DATA"))
+            return std::min(at(i) + 4, WindowLength);
+    }
+    return WindowLength;
+}
+
+// The 1-based index of the first "data" or "DATA" in s, 0 when neither occurs: the two searches
+// in one walk, since the first keyword it meets is the earlier of the two.
+std::int32_t FirstKeyword(std::string_view s)
+{
+    for (size_t i = 0, end = s.size(); i < end; i = NextCharacter(s, i)) {
+        if (ClassOf(s[i]) != Looked)
+            continue;
+        if (s[i] == '\0')
+            break;
+        if ((s[i] == 'd' && KeywordAt(s, i, end, "data")) || (s[i] == 'D' && KeywordAt(s, i, end, "DATA")))
+            return static_cast<std::int32_t>(i + 1);
+    }
+    return 0;
+}
+
+// One walk over the rest of the window v: the 1-based end e of the value (the first CR, LF or ",";
+// WindowLength - 1 when none), and the indices in its text of the first ")" and of the first "("
+// (npos when none). The walk of the value's text is the walk of v, and deleting the ")" (a
+// single-byte character) leaves the later characters where the walk finds them.
+struct ValueShape {
+    std::int32_t e = WindowLength - 1;
+    size_t close = std::string_view::npos;
+    size_t open = std::string_view::npos;
+};
+
+ValueShape ScanValue(std::string_view v)
+{
+    ValueShape shape;
+    size_t i = 0;
+    for (const size_t end = v.size(); i < end; i = NextCharacter(v, i)) {
+        const char c = v[i];
+        if (ClassOf(c) != Looked)
+            continue;
+        if (c == '\0')
+            break;
+        if (c == '\r' || c == '\n' || c == ',') {
+            shape.e = static_cast<std::int32_t>(i + 1);
+            return shape;
+        }
+        if (c == ')' && shape.close == std::string_view::npos)
+            shape.close = i;
+        else if (c == '(' && shape.open == std::string_view::npos)
+            shape.open = i;
+    }
+    // No terminator: the text is the first WindowLength - 2 characters, and only what lies in it counts.
+    const size_t length = static_cast<size_t>(WindowLength - 2);
+    if (shape.close != std::string_view::npos && shape.close >= length)
+        shape.close = std::string_view::npos;
+    if (shape.open != std::string_view::npos && shape.open >= length)
+        shape.open = std::string_view::npos;
+    return shape;
+}
+
+// A value's text without its first ")" and first "(", held without touching the heap.
 struct ValueText {
     char bytes[WindowLength];
     size_t length = 0;
 
-    explicit ValueText(std::string_view text) : length(std::min(text.size(), sizeof bytes))
+    ValueText(std::string_view text, size_t close, size_t open)
     {
-        std::copy_n(text.data(), length, bytes);
+        for (size_t i = 0; i < text.size() && length < sizeof bytes; ++i)
+            if (i != close && i != open)
+                bytes[length++] = text[i];
     }
     std::string_view View() const { return {bytes, length}; }
-    // Removes the first c that Read::Pos finds; true when there was one.
-    bool DeleteFirst(char c)
-    {
-        const std::int32_t at = Read::Pos(View(), std::string_view(&c, 1));
-        if (at == 0)
-            return false;
-        std::copy(bytes + at, bytes + length, bytes + at - 1);
-        --length;
-        return true;
-    }
 };
 
 // The decimal exponent of the leading significant digit (1 for "5", 0 for "0.5", -1 for
@@ -49,6 +148,39 @@ long long LeadingExponent(std::string_view integer, std::string_view fraction, l
     return lead + exponent;
 }
 
+// Digits with an optional "." and no exponent, as the writer writes them, are a spelling that
+// from_chars takes as it is; false when it does not settle the value (out of range, say).
+bool ConvertAsWritten(const char* first, const char* last, float& magnitude)
+{
+    const auto result = std::from_chars(first, last, magnitude);
+    return result.ec == std::errc() && result.ptr == last;
+}
+
+// Any other value is spelled out cleanly for from_chars, which is locale-independent and rounds to
+// the nearest float32. lead is the decimal exponent of the leading digit (LeadingExponent).
+bool ConvertSpelledOut(std::string_view integer, std::string_view fraction, long long exponent, long long lead,
+                       float& magnitude)
+{
+    char clean[2 * WindowLength];
+    char* end = clean;
+    if (integer.empty())
+        *end++ = '0';
+    else
+        end = std::copy(integer.begin(), integer.end(), end);
+    if (!fraction.empty()) {
+        *end++ = '.';
+        end = std::copy(fraction.begin(), fraction.end(), end);
+    }
+    *end++ = 'e';
+    end = std::to_chars(end, clean + sizeof clean, exponent).ptr;
+    const auto result = std::from_chars(clean, end, magnitude);
+    if (result.ec == std::errc::result_out_of_range)
+        magnitude = lead > 0 ? std::numeric_limits<float>::max() : 0.0f;
+    else if (result.ec != std::errc())
+        return false;
+    return true;
+}
+
 }  // namespace
 
 std::int32_t Read::Pos(std::string_view s, std::string_view t)
@@ -61,7 +193,7 @@ std::int32_t Read::Pos(std::string_view s, std::string_view t)
         const unsigned char c = static_cast<unsigned char>(s[i]);
         if (c == static_cast<unsigned char>(t[0]) && s.compare(i, t.size(), t) == 0)
             return static_cast<std::int32_t>(i + 1);
-        i += IsLeadByte(c) && i + 1 < end ? 2 : 1;
+        i = NextCharacter(s, i);
     }
     return 0;
 }
@@ -101,9 +233,11 @@ bool Read::ParseNumber(std::string_view text, float& value)
     }
     if (integer.empty() && fraction.empty() && !separator)
         return false;
+    const size_t mantissaEnd = i;
     bool negativeExponent = false;
     std::string_view exponentDigits;
-    if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+    const bool exponentMarked = i < n && (text[i] == 'E' || text[i] == 'e');
+    if (exponentMarked) {
         ++i;
         if (i < n && (text[i] == '+' || text[i] == '-'))
             negativeExponent = text[i++] == '-';
@@ -129,25 +263,8 @@ bool Read::ParseNumber(std::string_view text, float& value)
             magnitude = std::numeric_limits<float>::max();
         } else if (lead < -50) {
             magnitude = 0.0f;
-        } else {
-            // A clean spelling for from_chars, which is locale-independent and rounds to the
-            // nearest float32.
-            char clean[2 * WindowLength];
-            char* end = clean;
-            if (integer.empty())
-                *end++ = '0';
-            else
-                end = std::copy(integer.begin(), integer.end(), end);
-            if (!fraction.empty()) {
-                *end++ = '.';
-                end = std::copy(fraction.begin(), fraction.end(), end);
-            }
-            *end++ = 'e';
-            end = std::to_chars(end, clean + sizeof clean, exponent).ptr;
-            const auto result = std::from_chars(clean, end, magnitude);
-            if (result.ec == std::errc::result_out_of_range)
-                magnitude = lead > 0 ? std::numeric_limits<float>::max() : 0.0f;
-            else if (result.ec != std::errc())
+        } else if (exponentMarked || !ConvertAsWritten(integer.data(), text.data() + mantissaEnd, magnitude)) {
+            if (!ConvertSpelledOut(integer, fraction, exponent, lead, magnitude))
                 return false;
         }
     }
@@ -157,13 +274,12 @@ bool Read::ParseNumber(std::string_view text, float& value)
 
 void Read::SetText(std::string_view text)
 {
-    FText.assign(text);
+    // Everything before the first keyword is dropped, so only the rest is copied. The added CR LF
+    // cannot hold or complete a keyword, so the search runs over the text itself.
+    const std::int32_t k = FirstKeyword(text);
+    FText.reserve(text.size() + 2);
+    FText.assign(k > 1 ? text.substr(static_cast<size_t>(k - 1)) : text);
     FText += "\r\n";
-    const std::int32_t a = Pos(FText, "data");
-    const std::int32_t b = Pos(FText, "DATA");
-    const std::int32_t k = (a > 0 && b > 0) ? std::min(a, b) : std::max(a, b);
-    if (k > 1)
-        FText.erase(0, static_cast<size_t>(k - 1));
     FPos = 1;
     FError = false;
     FGroupEnd = false;
@@ -192,23 +308,18 @@ float Read::Next(bool skip)
 
     if (s != WindowLength) {
         const std::string_view v = Copy(w, s, WindowLength);
-        std::int32_t e = 0;
-        for (const std::string_view terminator : {"\r", "\n", ","}) {
-            const std::int32_t at = Pos(v, terminator);
-            if (at > 0 && (e == 0 || at < e))
-                e = at;
-        }
-        if (e == 0)
-            e = WindowLength - 1;
+        const ValueShape shape = ScanValue(v);
+        const std::int32_t e = shape.e;
         FPos += s + e - 2;
 
-        ValueText t(Copy(v, 1, e - 1));
-        if (t.DeleteFirst(')'))
-            FGroupEnd = true;
-        t.DeleteFirst('(');
+        const std::string_view t = Copy(v, 1, e - 1);
+        FGroupEnd = shape.close != std::string_view::npos;
         if (skip) {
             result = 1.0f;
-        } else if (!ParseNumber(t.View(), result)) {
+        } else if (const bool parsed = shape.close == std::string_view::npos && shape.open == std::string_view::npos
+                                           ? ParseNumber(t, result)
+                                           : ParseNumber(ValueText(t, shape.close, shape.open).View(), result);
+                   !parsed) {
             result = 0.0f;
             FError = true;
         }

@@ -2,26 +2,38 @@
 #include "platform/TCanvas.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <iterator>
 #include <vector>
 
 namespace {
 
-// Exact products of a 33-bit span and a 33-bit step count, used only once per segment or edge.
+// Step arithmetic is exact. When every coordinate of a segment or an edge lies within +-2^28, its
+// products of spans and step counts fit in 64 bits; beyond that (points may lie anywhere in the
+// int32 range) they are formed in 128 bits, which costs a library call per division.
 __extension__ typedef __int128 Wide;
+constexpr std::int64_t NarrowLimit = std::int64_t{1} << 28;
 
-Wide FloorDiv(Wide a, Wide b)  // b > 0
+bool Narrow(TPoint a, TPoint b)
 {
-    const Wide q = a / b;
+    return std::llabs(a.x) < NarrowLimit && std::llabs(a.y) < NarrowLimit && std::llabs(b.x) < NarrowLimit &&
+           std::llabs(b.y) < NarrowLimit;
+}
+
+template <class Int>
+Int FloorDiv(Int a, Int b)  // b > 0
+{
+    const Int q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
-Wide CeilDiv(Wide a, Wide b)  // b > 0
+template <class Int>
+Int CeilDiv(Int a, Int b)  // b > 0
 {
-    const Wide q = a / b;
+    const Int q = a / b;
     return (a % b != 0 && a > 0) ? q + 1 : q;
 }
 
@@ -34,17 +46,29 @@ struct Surface {
 
     std::uint32_t* Row(std::int64_t y) const { return reinterpret_cast<std::uint32_t*>(bits + y * stride); }
     std::uint32_t* Pixel(std::int64_t x, std::int64_t y) const { return Row(y) + x; }
+    bool Contains(TPoint p) const { return p.x >= 0 && p.x < width && p.y >= 0 && p.y < height; }
 };
 
-bool Acquire(QImage& image, Surface& surface)
+// The pixels of the image for one drawing call. The image is asked for its pixels every time, which
+// keeps them its own should it have been copied since, and marks it changed; its size is asked
+// again only when it is another image than last time (a new serial number in its cache key).
+bool Acquire(QImage& image, TImageLayout& layout, Surface& surface)
 {
-    if (image.width() <= 0 || image.height() <= 0 || image.depth() != 32)
-        return false;
     surface.bits = image.bits();
-    surface.stride = image.bytesPerLine();
-    surface.width = image.width();
-    surface.height = image.height();
-    return surface.bits != nullptr;
+    if (surface.bits == nullptr)
+        return false;
+    const qint64 serial = image.cacheKey() >> 32;
+    if (serial != layout.serial) {
+        layout.serial = serial;
+        layout.width = image.width();
+        layout.height = image.height();
+        layout.stride = image.bytesPerLine();
+        layout.drawable = image.width() > 0 && image.height() > 0 && image.depth() == 32;
+    }
+    surface.stride = layout.stride;
+    surface.width = layout.width;
+    surface.height = layout.height;
+    return layout.drawable;
 }
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
@@ -59,103 +83,188 @@ void ApplyPen(std::uint32_t* pixel, TPenMode mode, std::uint32_t pen)
     }
 }
 
+// count pixels of one colour from first on. The C library's wmemset (wchar_t is 32 bits here)
+// stores as wide as the processor allows, chosen at run time; a plain loop compiles to one
+// 4-byte store per pixel at the optimisation level users build with.
+void FillPixels(std::uint32_t* first, std::int64_t count, std::uint32_t colour)
+{
+    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+    if (count < 8) {  // corner marks and short spans: the call would cost more than the stores
+        for (std::int64_t i = 0; i < count; ++i)
+            first[i] = colour;
+        return;
+    }
+    std::wmemset(reinterpret_cast<wchar_t*>(first), static_cast<wchar_t>(colour), static_cast<size_t>(count));
+}
+
 // Brush over x0..x1-1 of row y; x0, x1 already clipped. The hatch keeps the pixels between its lines.
-void BrushSpan(const Surface& s, std::int64_t y, std::int64_t x0, std::int64_t x1, TBrushStyle style,
+inline void BrushSpan(const Surface& s, std::int64_t y, std::int64_t x0, std::int64_t x1, TBrushStyle style,
                std::uint32_t colour)
 {
     std::uint32_t* row = s.Row(y);
     if (style == bsSolid) {
-        std::fill(row + x0, row + x1, colour);
+        FillPixels(row + x0, x1 - x0, colour);
         return;
     }
     for (std::int64_t x = x0 + ((y - x0) & 7); x < x1; x += 8)  // first x >= x0 with x = y mod 8
         row[x] = colour;
 }
 
-// Calls plot(x, y) for each pixel Bresenham picks from a up to, not including, b, restricted to the
-// width x height image. Step i along the major axis lies at offset
-// Offset(i) = ceil((2 i rise - run) / (2 run)) on the minor axis: the pixel nearest the line, halves
-// resolved toward the start as the classic error term does. The walk begins at the first visible
-// step, found exactly, so a far-away or huge segment costs only its visible part and keeps the
-// pixels of the unclipped walk.
-template <class Plot>
-void WalkLine(TPoint a, TPoint b, std::int64_t width, std::int64_t height, Plot plot)
+// A segment from a towards b, seen along its major axis m and its minor axis n. Step i along the
+// major axis lies at offset Offset(i) = ceil((2 i rise - run) / (2 run)) on the minor axis: the
+// pixel nearest the line, halves resolved toward the start as the classic error term does.
+struct Segment {
+    bool xMajor;
+    std::int64_t m0, n0;          // start
+    std::int64_t sm, sn;          // directions, +1 or -1
+    std::int64_t run, rise;       // lengths along the axes, run >= rise
+    std::int64_t mLimit, nLimit;  // image extent along the axes
+};
+
+Segment MakeSegment(TPoint a, TPoint b, std::int64_t width, std::int64_t height)
 {
     const std::int64_t dx = std::int64_t{b.x} - a.x;
     const std::int64_t dy = std::int64_t{b.y} - a.y;
-    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-    const std::int64_t m0 = xMajor ? a.x : a.y, n0 = xMajor ? a.y : a.x;
-    const std::int64_t dm = xMajor ? dx : dy, dn = xMajor ? dy : dx;
-    const std::int64_t mLimit = xMajor ? width : height, nLimit = xMajor ? height : width;
-    const std::int64_t run = std::llabs(dm), rise = std::llabs(dn);
-    if (run == 0)
-        return;  // a segment of zero length draws nothing
-    const std::int64_t sm = dm > 0 ? 1 : -1, sn = dn >= 0 ? 1 : -1;
+    Segment g;
+    g.xMajor = std::llabs(dx) >= std::llabs(dy);
+    g.m0 = g.xMajor ? a.x : a.y;
+    g.n0 = g.xMajor ? a.y : a.x;
+    const std::int64_t dm = g.xMajor ? dx : dy, dn = g.xMajor ? dy : dx;
+    g.mLimit = g.xMajor ? width : height;
+    g.nLimit = g.xMajor ? height : width;
+    g.run = std::llabs(dm);
+    g.rise = std::llabs(dn);
+    g.sm = dm > 0 ? 1 : -1;
+    g.sn = dn >= 0 ? 1 : -1;
+    return g;
+}
 
+// The walk's state at a step: the step, its minor coordinate and the error term.
+struct WalkStart {
+    std::int64_t first, last, n, error;
+};
+
+// The steps that lie on the image, found exactly, so a far-away or huge segment costs only its
+// visible part and keeps the pixels of the unclipped walk. False when none does.
+template <class Int>
+bool VisibleSteps(const Segment& g, WalkStart& w)
+{
     // Steps whose major coordinate lies on the image, and offsets whose minor coordinate does.
-    std::int64_t first = sm > 0 ? -m0 : m0 - (mLimit - 1);
-    std::int64_t last = sm > 0 ? mLimit - 1 - m0 : m0;
-    const std::int64_t offsetLo = sn > 0 ? -n0 : n0 - (nLimit - 1);
-    const std::int64_t offsetHi = sn > 0 ? nLimit - 1 - n0 : n0;
+    std::int64_t first = g.sm > 0 ? -g.m0 : g.m0 - (g.mLimit - 1);
+    std::int64_t last = g.sm > 0 ? g.mLimit - 1 - g.m0 : g.m0;
+    const std::int64_t offsetLo = g.sn > 0 ? -g.n0 : g.n0 - (g.nLimit - 1);
+    const std::int64_t offsetHi = g.sn > 0 ? g.nLimit - 1 - g.n0 : g.n0;
     // The first step whose offset reaches k; Offset(i) >= k <=> 2 i rise >= (2k - 1) run + 1.
-    const auto firstReaching = [&](std::int64_t k) -> Wide {
+    const auto firstReaching = [&](std::int64_t k) -> Int {
         if (k <= 0)
             return 0;
-        if (rise == 0)
-            return run;
-        return CeilDiv((Wide{2} * k - 1) * run + 1, Wide{2} * rise);
+        if (g.rise == 0)
+            return g.run;
+        return CeilDiv<Int>((Int{2} * k - 1) * g.run + 1, Int{2} * g.rise);
     };
-    first = static_cast<std::int64_t>(std::max<Wide>({0, first, firstReaching(offsetLo)}));
-    last = static_cast<std::int64_t>(std::min<Wide>({run - 1, last, firstReaching(offsetHi + 1) - 1}));
+    first = static_cast<std::int64_t>(std::max<Int>({0, first, firstReaching(offsetLo)}));
+    last = static_cast<std::int64_t>(std::min<Int>({g.run - 1, last, firstReaching(offsetHi + 1) - 1}));
     if (first > last)
-        return;
+        return false;
+    const Int numerator = Int{2} * first * g.rise + g.run - 1;  // Offset(i) = floor(numerator / 2 run)
+    w.first = first;
+    w.last = last;
+    w.n = g.n0 + g.sn * static_cast<std::int64_t>(numerator / (2 * g.run));
+    w.error = static_cast<std::int64_t>(numerator % (2 * g.run));
+    return true;
+}
 
-    const std::int64_t twoRun = 2 * run, twoRise = 2 * rise;
-    const Wide numerator = Wide{2} * first * rise + run - 1;  // Offset(i) = floor(numerator / 2 run)
-    std::int64_t n = n0 + sn * static_cast<std::int64_t>(numerator / twoRun);
-    std::int64_t error = static_cast<std::int64_t>(numerator % twoRun);
-    std::int64_t m = m0 + sm * first;
-    for (std::int64_t i = first; i <= last; ++i) {
-        assert(m >= 0 && m < mLimit && n >= 0 && n < nLimit);
-        if (xMajor)
+// The segment from a towards b and the part of its walk that lies on the image; false when none
+// does, or the segment has zero length (which draws nothing).
+bool VisibleWalk(TPoint a, TPoint b, const Surface& s, Segment& g, WalkStart& w)
+{
+    g = MakeSegment(a, b, s.width, s.height);
+    if (g.run == 0)
+        return false;
+    if (s.Contains(a) && s.Contains(b)) {
+        w = {0, g.run - 1, g.n0, g.run - 1};  // the whole walk is on the image
+        return true;
+    }
+    return Narrow(a, b) ? VisibleSteps<std::int64_t>(g, w) : VisibleSteps<Wide>(g, w);
+}
+
+// Calls plot(x, y) for each pixel Bresenham picks from a up to, not including, b, restricted to the
+// width x height image.
+template <class Plot>
+void WalkLine(TPoint a, TPoint b, const Surface& s, Plot plot)
+{
+    Segment g;
+    WalkStart w;
+    if (!VisibleWalk(a, b, s, g, w))
+        return;
+    const std::int64_t twoRun = 2 * g.run, twoRise = 2 * g.rise;
+    std::int64_t n = w.n, error = w.error;
+    std::int64_t m = g.m0 + g.sm * w.first;
+    for (std::int64_t i = w.first; i <= w.last; ++i) {
+        assert(m >= 0 && m < g.mLimit && n >= 0 && n < g.nLimit);
+        if (g.xMajor)
             plot(m, n);
         else
             plot(n, m);
-        m += sm;
+        m += g.sm;
         error += twoRise;
-        if (error >= twoRun) {  // rise <= run: at most one minor step per major step
-            error -= twoRun;
-            n += sn;
-        }
+        const bool minorStep = error >= twoRun;  // rise <= run: at most one per major step
+        error -= minorStep ? twoRun : 0;
+        n += minorStep ? g.sn : 0;
+    }
+}
+
+// The pixels WalkLine picks, set to the pen colour by stepping an offset into the image: one
+// add per step along the line, one more where it steps sideways.
+void CopyLine(TPoint a, TPoint b, const Surface& s, std::uint32_t pen)
+{
+    Segment g;
+    WalkStart w;
+    if (!VisibleWalk(a, b, s, g, w))
+        return;
+    std::uint32_t* const pixels = s.Row(0);
+    const std::ptrdiff_t row = s.stride / 4;  // a 32-bit image's lines are whole pixels long
+    const std::ptrdiff_t majorStep = g.xMajor ? g.sm : g.sm * row;
+    const std::ptrdiff_t minorStep = g.xMajor ? g.sn * row : g.sn;
+    const std::int64_t m = g.m0 + g.sm * w.first;
+    std::ptrdiff_t at = g.xMajor ? w.n * row + m : m * row + w.n;
+    const std::int64_t twoRun = 2 * g.run, twoRise = 2 * g.rise;
+    std::int64_t error = w.error;
+    for (std::int64_t i = w.first; i <= w.last; ++i) {
+        pixels[at] = pen;
+        at += majorStep;
+        error += twoRise;
+        const bool sideways = error >= twoRun;
+        error -= sideways ? twoRun : 0;
+        at += sideways ? minorStep : 0;
     }
 }
 
 // One edge of a polygon, top to bottom, stepping its crossing with the row centres. The crossing
 // at row y is c = xTop + (y + 0.5 - yTop) dx / h, and its first pixel inside is ceil(c - 0.5) =
 // xTop + ceil(N / 2h) with N = (2 (y - yTop) + 1) dx - h, kept as N = q 2h + r, 0 <= r < 2h.
+// No member initialisers: a polygon's edge buffer is filled by MakeEdge, never zeroed first.
 struct FillEdge {
-    std::int64_t top = 0;     // first row whose centre the edge crosses
-    std::int64_t bottom = 0;  // one past the last
-    std::int64_t xTop = 0;
-    std::int64_t q = 0, r = 0;
-    std::int64_t stepQ = 0, stepR = 0, twoH = 0;
+    std::int64_t top;     // first row whose centre the edge crosses
+    std::int64_t bottom;  // one past the last
+    std::int64_t xTop;
+    std::int64_t q, r;
+    std::int64_t stepQ, stepR, twoH;
 
     std::int64_t Crossing() const { return xTop + q + (r > 0 ? 1 : 0); }
-    void Step()
+    void Step()  // without a branch: the carry follows the slope, which a predictor cannot
     {
         q += stepQ;
         r += stepR;
-        if (r >= twoH) {
-            r -= twoH;
-            ++q;
-        }
+        const bool carry = r >= twoH;
+        r -= carry ? twoH : 0;
+        q += carry;
     }
 };
 
-FillEdge MakeEdge(TPoint a, TPoint b, std::int64_t firstRow)
+template <class Int>
+FillEdge MakeEdgeIn(TPoint a, TPoint b, std::int64_t firstRow)
 {
-    if (a.y > b.y)
-        std::swap(a, b);
     FillEdge e;
     e.top = a.y;
     e.bottom = b.y;
@@ -163,83 +272,39 @@ FillEdge MakeEdge(TPoint a, TPoint b, std::int64_t firstRow)
     const std::int64_t h = std::int64_t{b.y} - a.y, dx = std::int64_t{b.x} - a.x;
     e.twoH = 2 * h;
     const std::int64_t row = std::max(e.top, firstRow);
-    const Wide n = Wide{2 * (row - e.top) + 1} * dx - h;
-    const Wide q = FloorDiv(n, e.twoH);
+    const Int n = Int{2 * (row - e.top) + 1} * dx - h;
+    const Int q = FloorDiv<Int>(n, e.twoH);
     e.q = static_cast<std::int64_t>(q);
     e.r = static_cast<std::int64_t>(n - q * e.twoH);
-    const Wide stepQ = FloorDiv(Wide{2} * dx, e.twoH);
-    e.stepQ = static_cast<std::int64_t>(stepQ);
-    e.stepR = static_cast<std::int64_t>(Wide{2} * dx - stepQ * e.twoH);
+    e.stepQ = FloorDiv(2 * dx, e.twoH);
+    e.stepR = 2 * dx - e.stepQ * e.twoH;
     return e;
 }
 
-}  // namespace
-
-TCanvas::TCanvas(QImage& image) : image_(image) {}
-TCanvas::~TCanvas() = default;
-
-void TCanvas::Polyline(const TPoint* points, int count)
+FillEdge MakeEdge(TPoint a, TPoint b, std::int64_t firstRow)
 {
-    Stroke(points, count, false);
+    if (a.y > b.y)
+        std::swap(a, b);
+    return Narrow(a, b) ? MakeEdgeIn<std::int64_t>(a, b, firstRow) : MakeEdgeIn<Wide>(a, b, firstRow);
 }
 
-void TCanvas::Polygon(const TPoint* points, int count)
+// The segments between consecutive points (and back to the first when closed), each from its
+// start up to, not including, its end, in the pen.
+void Stroke(const Surface& s, const TPoint* points, int count, bool closed, const TPen& Pen)
 {
-    FillPolygonInterior(points, count);
-    Stroke(points, count, true);
-}
-
-void TCanvas::Rectangle(int left, int top, int right, int bottom)
-{
-    FillArea(std::int64_t{left} + 1, std::int64_t{top} + 1, std::int64_t{right} - 1,
-             std::int64_t{bottom} - 1);
-    Outline(left, top, right, bottom);
-}
-
-void TCanvas::FillRect(const TRect& rect)
-{
-    FillArea(rect.Left, rect.Top, rect.Right, rect.Bottom);
-}
-
-void TCanvas::Draw(int x, int y, const QImage& source)
-{
-    if (source.isNull())
-        return;
-    // Taken before the pixels are: should the source share them with this image, writing detaches
-    // this image and the copy keeps reading the original.
-    const QImage from = source.format() == image_.format() ? source : source.convertToFormat(image_.format());
-    Surface s;
-    if (!Acquire(image_, s))
-        return;
-    const std::int64_t x0 = std::max<std::int64_t>(x, 0);
-    const std::int64_t x1 = std::min<std::int64_t>(std::int64_t{x} + from.width(), s.width);
-    const std::int64_t y0 = std::max<std::int64_t>(y, 0);
-    const std::int64_t y1 = std::min<std::int64_t>(std::int64_t{y} + from.height(), s.height);
-    if (x0 >= x1)
-        return;
-    for (std::int64_t row = y0; row < y1; ++row) {
-        const auto* src = reinterpret_cast<const std::uint32_t*>(from.constScanLine(static_cast<int>(row - y)));
-        std::memmove(s.Pixel(x0, row), src + (x0 - x), static_cast<std::size_t>(x1 - x0) * 4);
-    }
-}
-
-void TCanvas::Stroke(const TPoint* points, int count, bool closed)
-{
-    Surface s;
-    if (points == nullptr || count < 2 || !Acquire(image_, s))
+    if (points == nullptr || count < 2)
         return;
     const std::uint32_t pen = ToArgb32(Pen.Color);
     const int segments = closed ? count : count - 1;
     if (Pen.Mode == pmCopy) {
         for (int i = 0; i < segments; ++i)
-            WalkLine(points[i], points[(i + 1) % count], s.width, s.height,
-                     [&](std::int64_t x, std::int64_t y) { *s.Pixel(x, y) = pen; });
+            CopyLine(points[i], points[(i + 1) % count], s, pen);
         return;
     }
     // Inverting modes must change each pixel once even where the path runs back over itself.
     std::vector<std::uint64_t> touched;
     for (int i = 0; i < segments; ++i)
-        WalkLine(points[i], points[(i + 1) % count], s.width, s.height, [&](std::int64_t x, std::int64_t y) {
+        WalkLine(points[i], points[(i + 1) % count], s, [&](std::int64_t x, std::int64_t y) {
             touched.push_back(static_cast<std::uint64_t>(y) << 32 | static_cast<std::uint64_t>(x));
         });
     std::sort(touched.begin(), touched.end());
@@ -249,10 +314,47 @@ void TCanvas::Stroke(const TPoint* points, int count, bool closed)
                  Pen.Mode, pen);
 }
 
-void TCanvas::FillPolygonInterior(const TPoint* points, int count)
+// Rows y0..y1-1 crossed by exactly the two edges a and b: each row is inside between them.
+void FillBandBetween(const Surface& s, FillEdge& a, FillEdge& b, std::int64_t y0, std::int64_t y1,
+                     TBrushStyle style, std::uint32_t colour)
 {
-    Surface s;
-    if (points == nullptr || count < 3 || !Acquire(image_, s))
+    for (std::int64_t y = y0; y < y1; ++y) {
+        const std::int64_t xa = a.Crossing(), xb = b.Crossing();
+        const std::int64_t x0 = std::max<std::int64_t>(std::min(xa, xb), 0);
+        const std::int64_t x1 = std::min<std::int64_t>(std::max(xa, xb), s.width);
+        if (x0 < x1)
+            BrushSpan(s, y, x0, x1, style, colour);
+        a.Step();
+        b.Step();
+    }
+}
+
+// Rows y0..y1-1 crossed by the n edges in active: the crossings of each row, sorted, pair up.
+void FillBandSorted(const Surface& s, FillEdge* const* active, int n, std::int64_t* crossings, std::int64_t y0,
+                    std::int64_t y1, TBrushStyle style, std::uint32_t colour)
+{
+    for (std::int64_t y = y0; y < y1; ++y) {
+        for (int e = 0; e < n; ++e) {
+            const std::int64_t x = active[e]->Crossing();
+            int k = e;
+            for (; k > 0 && crossings[k - 1] > x; --k)  // insertion sort: a handful of crossings
+                crossings[k] = crossings[k - 1];
+            crossings[k] = x;
+            active[e]->Step();
+        }
+        // A closed outline crosses every row centre an even number of times; pairs bound the inside.
+        for (int k = 0; k + 1 < n; k += 2) {
+            const std::int64_t x0 = std::max<std::int64_t>(crossings[k], 0);
+            const std::int64_t x1 = std::min<std::int64_t>(crossings[k + 1], s.width);
+            if (x0 < x1)
+                BrushSpan(s, y, x0, x1, style, colour);
+        }
+    }
+}
+
+void FillPolygonInterior(const Surface& s, const TPoint* points, int count, const TBrush& Brush)
+{
+    if (points == nullptr || count < 3)
         return;
     std::int64_t yMin = points[0].y, yMax = points[0].y;
     for (int i = 1; i < count; ++i) {
@@ -266,17 +368,22 @@ void TCanvas::FillPolygonInterior(const TPoint* points, int count)
         return;
 
     // Faces have four corners; the small buffers keep the common case free of allocation.
-    std::array<FillEdge, 8> edgeBuffer;
-    std::array<std::int64_t, 8> crossingBuffer;
+    FillEdge edgeBuffer[8];
+    std::int64_t crossingBuffer[8];
+    FillEdge* activeBuffer[8];
     std::vector<FillEdge> edgeHeap;
     std::vector<std::int64_t> crossingHeap;
-    FillEdge* edges = edgeBuffer.data();
-    std::int64_t* crossings = crossingBuffer.data();
-    if (count > static_cast<int>(edgeBuffer.size())) {
+    std::vector<FillEdge*> activeHeap;
+    FillEdge* edges = edgeBuffer;
+    std::int64_t* crossings = crossingBuffer;
+    FillEdge** active = activeBuffer;
+    if (count > static_cast<int>(std::size(edgeBuffer))) {
         edgeHeap.resize(static_cast<std::size_t>(count));
         crossingHeap.resize(static_cast<std::size_t>(count));
+        activeHeap.resize(static_cast<std::size_t>(count));
         edges = edgeHeap.data();
         crossings = crossingHeap.data();
+        active = activeHeap.data();
     }
     int edgeCount = 0;
     for (int i = 0; i < count; ++i) {
@@ -287,34 +394,32 @@ void TCanvas::FillPolygonInterior(const TPoint* points, int count)
     }
 
     const std::uint32_t colour = ToArgb32(Brush.Color);
-    for (std::int64_t y = firstRow; y <= lastRow; ++y) {
+    // Rows in bands between the rows where an edge starts or ends: within a band the same edges
+    // cross every row. A band crossed by two (every band of a convex face) fills each row from one
+    // crossing to the other without sorting.
+    for (std::int64_t y = firstRow; y <= lastRow;) {
+        std::int64_t bandEnd = lastRow + 1;
         int n = 0;
         for (int e = 0; e < edgeCount; ++e) {
-            FillEdge& edge = edges[e];
-            if (y < edge.top || y >= edge.bottom)
-                continue;
-            const std::int64_t x = edge.Crossing();
-            int k = n++;
-            for (; k > 0 && crossings[k - 1] > x; --k)  // insertion sort: a handful of crossings
-                crossings[k] = crossings[k - 1];
-            crossings[k] = x;
-            edge.Step();
+            if (edges[e].top <= y && y < edges[e].bottom) {
+                active[n++] = &edges[e];
+                bandEnd = std::min(bandEnd, edges[e].bottom);
+            } else if (edges[e].top > y) {
+                bandEnd = std::min(bandEnd, edges[e].top);
+            }
         }
-        // A closed outline crosses every row centre an even number of times; pairs bound the inside.
-        for (int k = 0; k + 1 < n; k += 2) {
-            const std::int64_t x0 = std::max<std::int64_t>(crossings[k], 0);
-            const std::int64_t x1 = std::min<std::int64_t>(crossings[k + 1], s.width);
-            if (x0 < x1)
-                BrushSpan(s, y, x0, x1, Brush.Style, colour);
-        }
+        if (n == 2)
+            FillBandBetween(s, *active[0], *active[1], y, bandEnd, Brush.Style, colour);
+        else
+            FillBandSorted(s, active, n, crossings, y, bandEnd, Brush.Style, colour);
+        y = bandEnd;
     }
 }
 
-void TCanvas::FillArea(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom)
+// Brush over Left..Right-1 by Top..Bottom-1, clipped.
+void FillArea(const Surface& s, std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+              const TBrush& Brush)
 {
-    Surface s;
-    if (!Acquire(image_, s))
-        return;
     const std::int64_t x0 = std::max<std::int64_t>(left, 0), x1 = std::min<std::int64_t>(right, s.width);
     const std::int64_t y0 = std::max<std::int64_t>(top, 0), y1 = std::min<std::int64_t>(bottom, s.height);
     if (x0 >= x1)
@@ -324,10 +429,11 @@ void TCanvas::FillArea(std::int64_t left, std::int64_t top, std::int64_t right, 
         BrushSpan(s, y, x0, x1, Brush.Style, colour);
 }
 
-void TCanvas::Outline(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom)
+// The border pixels of Left..Right-1 by Top..Bottom-1 in the pen, each once.
+void Outline(const Surface& s, std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+             const TPen& Pen)
 {
-    Surface s;
-    if (right <= left || bottom <= top || !Acquire(image_, s))
+    if (right <= left || bottom <= top)
         return;
     const std::uint32_t pen = ToArgb32(Pen.Color);
     const auto row = [&](std::int64_t y) {
@@ -350,8 +456,81 @@ void TCanvas::Outline(std::int64_t left, std::int64_t top, std::int64_t right, s
         column(right - 1);
 }
 
-TBitmap::TBitmap(int width, int height)
-    : image_(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32), canvas_(image_)
+}  // namespace
+
+TCanvas::TCanvas(QImage& image) : image_(image) {}
+TCanvas::~TCanvas() = default;
+
+void TCanvas::Polyline(const TPoint* points, int count)
+{
+    Surface s;
+    if (Acquire(image_, layout_, s))
+        Stroke(s, points, count, false, Pen);
+}
+
+void TCanvas::Polygon(const TPoint* points, int count)
+{
+    Surface s;
+    if (!Acquire(image_, layout_, s))
+        return;
+    FillPolygonInterior(s, points, count, Brush);
+    Stroke(s, points, count, true, Pen);
+}
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom)
+{
+    Surface s;
+    if (!Acquire(image_, layout_, s))
+        return;
+    FillArea(s, std::int64_t{left} + 1, std::int64_t{top} + 1, std::int64_t{right} - 1, std::int64_t{bottom} - 1,
+             Brush);
+    Outline(s, left, top, right, bottom, Pen);
+}
+
+void TCanvas::FillRect(const TRect& rect)
+{
+    Surface s;
+    if (Acquire(image_, layout_, s))
+        FillArea(s, rect.Left, rect.Top, rect.Right, rect.Bottom, Brush);
+}
+
+void TCanvas::Draw(int x, int y, const QImage& source)
+{
+    if (source.isNull())
+        return;
+    // Taken before the pixels are: should the source share them with this image, writing detaches
+    // this image and the copy keeps reading the original.
+    const QImage from = source.format() == image_.format() ? source : source.convertToFormat(image_.format());
+    Surface s;
+    if (!Acquire(image_, layout_, s))
+        return;
+    const std::int64_t x0 = std::max<std::int64_t>(x, 0);
+    const std::int64_t x1 = std::min<std::int64_t>(std::int64_t{x} + from.width(), s.width);
+    const std::int64_t y0 = std::max<std::int64_t>(y, 0);
+    const std::int64_t y1 = std::min<std::int64_t>(std::int64_t{y} + from.height(), s.height);
+    if (x0 >= x1)
+        return;
+    for (std::int64_t row = y0; row < y1; ++row) {
+        const auto* src = reinterpret_cast<const std::uint32_t*>(from.constScanLine(static_cast<int>(row - y)));
+        std::memmove(s.Pixel(x0, row), src + (x0 - x), static_cast<std::size_t>(x1 - x0) * 4);
+    }
+}
+
+namespace {
+
+// reuse when it is an RGB32 image of the wanted size, otherwise a new one.
+QImage RGB32Image(QImage&& reuse, int width, int height)
+{
+    const QSize size(std::max(width, 0), std::max(height, 0));
+    if (reuse.size() == size && reuse.format() == QImage::Format_RGB32)
+        return std::exchange(reuse, QImage());
+    return QImage(size, QImage::Format_RGB32);
+}
+
+}  // namespace
+
+TBitmap::TBitmap(int width, int height, QImage&& reuse)
+    : image_(RGB32Image(std::move(reuse), width, height)), canvas_(image_)
 {
     image_.fill(Qt::white);
 }

@@ -26,6 +26,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <utility>
 
 enum TPenStyle : std::uint8_t { psSolid };
 enum TPenMode : std::uint8_t { pmCopy, pmNot, pmMaskPenNot };
@@ -41,6 +42,16 @@ struct TPen {
 struct TBrush {
     TColor Color = clWhite;
     TBrushStyle Style = bsSolid;
+};
+
+// What a canvas remembers of its image between calls: the size and line length of the image whose
+// cache key carried this serial number.
+struct TImageLayout {
+    qint64 serial = -1;
+    int width = 0;
+    int height = 0;
+    qsizetype stride = 0;
+    bool drawable = false;
 };
 
 class TCanvas {
@@ -70,22 +81,15 @@ public:
     int Height() const { return image_.height(); }
 
 private:
-    // The segments between consecutive points (and back to the first when closed), each from its
-    // start up to, not including, its end, in the pen.
-    void Stroke(const TPoint* points, int count, bool closed);
-    void FillPolygonInterior(const TPoint* points, int count);
-    // Brush over Left..Right-1 by Top..Bottom-1, clipped.
-    void FillArea(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
-    // The border pixels of Left..Right-1 by Top..Bottom-1 in the pen, each once.
-    void Outline(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
-
     QImage& image_;
+    TImageLayout layout_;
 };
 
 // An off-screen bitmap: a white RGB32 image with a fresh canvas (black pen, white solid brush).
 class TBitmap {
 public:
-    TBitmap(int width, int height);
+    // Draws into reuse when it is an RGB32 image of this size, so no pixels are allocated.
+    TBitmap(int width, int height, QImage&& reuse = QImage());
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;
 
@@ -93,6 +97,8 @@ public:
     TCanvas& Canvas() { return canvas_; }
     int Width() const { return image_.width(); }
     int Height() const { return image_.height(); }
+    // Hands the finished image over; the bitmap is empty afterwards.
+    QImage TakeImage() { return std::exchange(image_, QImage()); }
 
 private:
     QImage image_;

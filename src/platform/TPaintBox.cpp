@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPaintEvent>
 
+#include <utility>
+
 TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -28,6 +30,25 @@ void TPaintBox::Invalidate()
     showOnly_ = true;
     if (!inPaint_)
         update();
+}
+
+void TPaintBox::Show(QImage&& frame)
+{
+    MatchScreenToSize();
+    if (frame.size() == screen_.size() && frame.format() == screen_.format()) {
+        std::swap(screen_, frame);
+        spare_ = std::move(frame);
+    } else {
+        canvas_->Draw(0, 0, frame);
+    }
+    Invalidate();
+}
+
+QImage TPaintBox::TakeSpare()
+{
+    QImage spare = std::move(spare_);
+    spare_ = QImage();
+    return spare.size() == screen_.size() ? spare : QImage();
 }
 
 void TPaintBox::MatchScreenToSize()

@@ -2,6 +2,7 @@
 #include "app/TForm1.h"
 
 #include "platform/Truncate.h"
+#include "view/Projection.h"
 
 #include <algorithm>
 #include <exception>
@@ -15,7 +16,15 @@ namespace {
 // previous picture on screen.
 struct NoImage : std::exception {};
 
+// Each live vertex is projected once per redraw, for the depth keys and the drawing alike.
+struct ProjectedVertex {
+    TPoint pixel;
+    float depth;   // FProjZ
+    bool hasImage;
+};
+
 struct FaceScratch {
+    ProjectedVertex vertices[MaxVertices + 1];
     std::int32_t keys[MaxFaces + 1];
     std::int32_t order[MaxFaces + 1];
     Vector3 normals[MaxFaces + 1];
@@ -37,9 +46,32 @@ TPoint ProjectedPoint(TForm1& form, float x, float y, float z)
     return TPoint{PixelOf(double(form.FOriginX) + form.FProjX), PixelOf(double(form.FOriginY) + form.FProjY)};
 }
 
-TPoint ProjectedVertex(TForm1& form, std::int32_t v)
+ProjectedVertex ProjectVertex(const TForm1& form, std::int32_t v)
 {
-    return ProjectedPoint(form, form.FVertexX[v], form.FVertexY[v], form.FVertexZ[v]);
+    ProjectedPoint3 p;
+    ProjectedVertex projected;
+    projected.hasImage = ProjectThroughView(form.FMatrix, form.FParallel, form.FScale, form.FVertexX[v],
+                                            form.FVertexY[v], form.FVertexZ[v], p);
+    projected.pixel = TPoint{PixelOf(double(form.FOriginX) + p.x), PixelOf(double(form.FOriginY) + p.y)};
+    projected.depth = p.z;
+    return projected;
+}
+
+void ProjectVertices(const TForm1& form, FaceScratch& scratch)
+{
+    for (std::int32_t v = 0; v < form.FVertexCount; ++v)
+        scratch.vertices[v] = ProjectVertex(form, v);
+}
+
+// A face corner as projected; the model keeps corners within the live vertices, and any other
+// index is projected where it is met.
+ProjectedVertex Corner(const TForm1& form, const FaceScratch& scratch, std::int32_t v)
+{
+    const ProjectedVertex projected =
+        v >= 0 && v < form.FVertexCount ? scratch.vertices[v] : ProjectVertex(form, v);
+    if (!projected.hasImage)
+        throw NoImage();
+    return projected;
 }
 
 void DrawFrameSquare(TForm1& form, TCanvas& canvas, const float corners[4][3])
@@ -78,28 +110,25 @@ void DrawFrameAndAxes(TForm1& form, TCanvas& canvas)
 }
 
 // Depth key of each face: its farthest corner, truncated.
-void ComputeDepthKeys(TForm1& form, FaceScratch& scratch)
+void ComputeDepthKeys(const TForm1& form, FaceScratch& scratch)
 {
     for (std::int32_t f = 0; f < form.FFaceCount; ++f) {
         double depth = -1e300;
-        for (int k = 0; k < 4; ++k) {
-            const std::int32_t v = form.FFaces[f][k];
-            if (!form.Project(form.FVertexX[v], form.FVertexY[v], form.FVertexZ[v]))
-                throw NoImage();
-            depth = std::max(depth, double(form.FProjZ));
-        }
+        for (int k = 0; k < 4; ++k)
+            depth = std::max(depth, double(Corner(form, scratch, form.FFaces[f][k]).depth));
         scratch.keys[f] = TruncateToInt32(depth);
         scratch.order[f] = f;
     }
 }
 
-void DrawFace(TForm1& form, TCanvas& canvas, std::int32_t f, std::int32_t position,
-              const Vector3& normal, const Vector3& away)
+void DrawFace(const TForm1& form, const FaceScratch& scratch, TCanvas& canvas, std::int32_t f,
+              std::int32_t position, const Vector3& away)
 {
     const std::int32_t* corners = form.FFaces[f];
     TPoint q[4];
     for (int k = 0; k < 4; ++k)
-        q[k] = ProjectedVertex(form, corners[k]);
+        q[k] = Corner(form, scratch, corners[k]).pixel;
+    const Vector3& normal = scratch.normals[f];
     canvas.Pen.Color = form.FFaceSelected[f] ? clRed : clBlack;
     const int green = TruncateToInt32(double(position) / double(form.FFaceCount) * 255.0);
     canvas.Brush.Color = RGBColor(0, 255, green);
@@ -117,6 +146,7 @@ void DrawFaces(TForm1& form, TCanvas& canvas)
 {
     auto scratch = std::make_unique<FaceScratch>();
     const std::int32_t n = form.FFaceCount;
+    ProjectVertices(form, *scratch);
     ComputeDepthKeys(form, *scratch);
     TForm1::SortByDepth(scratch->keys, scratch->order, 0, n - 1);
     for (std::int32_t f = 0; f < n; ++f)
@@ -127,7 +157,7 @@ void DrawFaces(TForm1& form, TCanvas& canvas)
     const Vector3 away{form.FProjX, form.FProjY, form.FProjZ};
     for (std::int32_t i = 0; i < n; ++i) {
         const std::int32_t f = scratch->order[i];
-        DrawFace(form, canvas, f, i, scratch->normals[f], away);
+        DrawFace(form, *scratch, canvas, f, i, away);
     }
 }
 
@@ -147,15 +177,14 @@ void TForm1::Redraw()
     FOriginX = PaintBox1->Width() / 2;
     FOriginY = PaintBox1->Height() / 2;
     try {
-        TBitmap bitmap(PaintBox1->Width(), PaintBox1->Height());
+        TBitmap bitmap(PaintBox1->Width(), PaintBox1->Height(), PaintBox1->TakeSpare());
         TCanvas& canvas = bitmap.Canvas();
         DrawFrameAndAxes(*this, canvas);
         if (FFaceCount > 0)
             DrawFaces(*this, canvas);
         if (FDragMode == dmBand)
             DrawBand(FBand, canvas);
-        PaintBox1->Canvas().Draw(0, 0, bitmap.Image());
-        PaintBox1->Invalidate();
+        PaintBox1->Show(bitmap.TakeImage());  // handed over whole: the paint is the one copy
     } catch (...) {
         // A failed redraw is dropped silently (a point without an image, no memory for the
         // bitmap): the previous picture stays on screen.

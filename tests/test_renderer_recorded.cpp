@@ -1,0 +1,85 @@
+// Renderer against recorded images: random models, views, selections and bands drawn by the
+// renderer as it was before it projected each vertex once and handed its bitmap over, kept as
+// PNG files. Every pixel must still be the same.
+#include "ModelFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+
+#include <random>
+
+namespace {
+
+// Portable draws from the generator (the standard distributions differ between libraries).
+struct Draw {
+    std::mt19937 random;
+    explicit Draw(unsigned seed) : random(seed) {}
+    int Int(int lo, int hi) { return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1)); }
+    bool Chance(int percent) { return Int(0, 99) < percent; }
+    float Coordinate(int range) { return float(Int(-range * 100, range * 100)) / 100.0f; }
+};
+
+struct RecordedCase {
+    int width, height;
+};
+
+// A random model and view for case number n, put into form.
+RecordedCase BuildCase(TForm1& form, int n)
+{
+    Draw draw(7919u * unsigned(n) + 1);
+    const bool full = n % 10 == 9;
+    const RecordedCase size = n % 3 == 0 ? RecordedCase{602, 346} : RecordedCase{draw.Int(40, 260), draw.Int(30, 180)};
+    form.PaintBox1->resize(size.width, size.height);
+    const int vertices = full ? MaxVertices : draw.Int(3, 200);
+    for (int i = 0; i < vertices; ++i) {
+        const int range = draw.Chance(8) ? 1024 : 200;
+        AddVertex(form, draw.Coordinate(range), draw.Coordinate(range), draw.Coordinate(range));
+        form.FVertexSelected[i] = draw.Chance(20);
+    }
+    const int faces = full ? MaxFaces : draw.Int(0, std::min(MaxFaces, 2 * vertices));
+    for (int f = 0; f < faces; ++f) {
+        const int a = draw.Int(0, vertices - 1), b = draw.Int(0, vertices - 1), c = draw.Int(0, vertices - 1);
+        AddFace(form, a, b, c, draw.Chance(30) ? c : draw.Int(0, vertices - 1));
+        form.FFaceSelected[f] = draw.Chance(15);
+    }
+    form.FPitch = float(draw.Int(0, 6283)) / 1000.0f;
+    form.FYaw = float(draw.Int(0, 6283)) / 1000.0f;
+    form.FParallel = draw.Chance(50);
+    const float scales[] = {0.1f, 0.5f, 1.0f, 1.7f, 3.0f, 12.0f, 40.0f};
+    form.FScale = scales[draw.Int(0, 6)];
+    form.FFrameHalf = draw.Int(0, 176);
+    if (draw.Chance(30)) {
+        form.FDragMode = dmBand;
+        form.FBand = TRect{draw.Int(-50, size.width + 50), draw.Int(-50, size.height + 50),
+                           draw.Int(-50, size.width + 50), draw.Int(-50, size.height + 50)};
+    }
+    return size;
+}
+
+QString RecordedPath(int n)
+{
+    return QStringLiteral(QUELMORA_SOURCE_DIR "/tests/data/redraw/case-%1.png").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+constexpr int RecordedCases = 40;
+
+}  // namespace
+
+TEST(RendererRecorded, RandomModelsGiveTheRecordedPixels)
+{
+    for (int n = 0; n < RecordedCases; ++n) {
+        auto form = MakeForm();
+        const RecordedCase size = BuildCase(*form, n);
+        form->Redraw();
+        const QImage recorded = QImage(RecordedPath(n)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(recorded.size(), QSize(size.width, size.height)) << RecordedPath(n).toStdString();
+        const QImage& drawn = form->PaintBox1->Screen();
+        int differing = 0;
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x)
+                differing += drawn.pixel(x, y) != recorded.pixel(x, y);
+        EXPECT_EQ(differing, 0) << "case " << n;
+    }
+}
