@@ -268,7 +268,8 @@ TEST(ReadAgainstPrevious, RandomNumbersConvertToTheSameFloat)
         float ours = -1.0f, previous = -1.0f;
         const bool a = Read::ParseNumber(text, ours), b = PreviousParseNumber(text, previous);
         ASSERT_EQ(a, b) << text;
-        if (a)
+        if (a) {
             ASSERT_EQ(std::memcmp(&ours, &previous, sizeof ours), 0) << text;
+        }
     }
 }

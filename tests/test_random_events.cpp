@@ -159,8 +159,9 @@ protected:
     {
         ASSERT_TRUE(ModelIsConsistent(*form)) << "event " << event;
         ASSERT_TRUE(ModelIsFinite()) << "event " << event;
-        if (!eyePlaneVertex)
+        if (!eyePlaneVertex) {
             ASSERT_TRUE(ModelInRange()) << "event " << event;
+        }
         ASSERT_EQ(form->FBuildingFace, CornerCount > 0) << "event " << event;
         ASSERT_GE(CornerCount, 0);
         ASSERT_LE(CornerCount, 3);

@@ -48,7 +48,7 @@ bool KeywordAt(std::string_view s, size_t i, size_t end, std::string_view keywor
 // WindowLength when there is none. The searches for the three walk the same characters, so they
 // are one walk, and the first match it meets gives the smallest start (a later one can only start
 // later). A NUL ends the walk.
-std::int32_t ValueStart(std::string_view w)
+std::int32_t WalkToValueStart(std::string_view w)
 {
     const auto at = [](size_t i) { return static_cast<std::int32_t>(i + 1); };  // 1-based
     for (size_t i = 0, end = w.size(); i < end; i = NextCharacter(w, i)) {
@@ -287,14 +287,7 @@ void Read::SetText(std::string_view text)
 
 std::int32_t Read::ValueStart(std::string_view window)
 {
-    std::int32_t s = WindowLength;
-    if (const std::int32_t p = Pos(window, "data"); p > 0)
-        s = p + 4;
-    if (const std::int32_t q = Pos(window, "DATA"); q > 0 && q + 4 < s)
-        s = q + 4;
-    if (const std::int32_t c = Pos(window, ","); c > 0 && c + 1 < s)
-        s = c + 1;
-    return s;
+    return WalkToValueStart(window);
 }
 
 float Read::Next(bool skip)
