@@ -4,6 +4,7 @@
 #include "app/TForm1.h"
 #include "interaction/CoordinateRange.h"
 #include "interaction/FaceCreation.h"
+#include "view/Matrix3.h"
 
 #include <QAction>
 
@@ -203,27 +204,9 @@ void ResizeStep(TForm1& form, std::int32_t Y)
     form.Redraw();
 }
 
-struct Rotated {
-    float x, y, z;
-};
+bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-bool IsFinite(const Rotated& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-bool InRange(const Rotated& v) { return InCoordinateRange(v.x) && InCoordinateRange(v.y) && InCoordinateRange(v.z); }
-
-Rotated Times(const float* m, float x, float y, float z)
-{
-    return Rotated{static_cast<float>(double(m[0]) * x + double(m[1]) * y + double(m[2]) * z),
-                   static_cast<float>(double(m[3]) * x + double(m[4]) * y + double(m[5]) * z),
-                   static_cast<float>(double(m[6]) * x + double(m[7]) * y + double(m[8]) * z)};
-}
-
-Rotated TransposeTimes(const float* m, float x, float y, float z)
-{
-    return Rotated{static_cast<float>(double(m[0]) * x + double(m[3]) * y + double(m[6]) * z),
-                   static_cast<float>(double(m[1]) * x + double(m[4]) * y + double(m[7]) * z),
-                   static_cast<float>(double(m[2]) * x + double(m[5]) * y + double(m[8]) * z)};
-}
+bool InRange(const Vector3& v) { return InCoordinateRange(v.x) && InCoordinateRange(v.y) && InCoordinateRange(v.z); }
 
 // The model turns in view space about the origin: v := Rᵀ · D · R · v. As for the resize, a step
 // that would take any coordinate out of the coordinate range is not taken.
@@ -237,13 +220,13 @@ void RotateStep(TForm1& form, std::int32_t X, std::int32_t Y)
     form.SetRotation(form.FPitch, form.FYaw);
     std::copy(form.FMatrix, form.FMatrix + 9, R);
 
-    static Rotated result[MaxVertices + 1];
+    static Vector3 result[MaxVertices + 1];
     const std::int32_t n = form.FVertexCount;
     bool inRange = true;
     for (std::int32_t i = 0; i < n && inRange; ++i) {
-        const Rotated a = Times(R, form.FVertexX[i], form.FVertexY[i], form.FVertexZ[i]);
-        const Rotated b = Times(D, a.x, a.y, a.z);
-        result[i] = TransposeTimes(R, b.x, b.y, b.z);
+        const Vector3 a = Matrix3{R}.Times(form.FVertexX[i], form.FVertexY[i], form.FVertexZ[i]);
+        const Vector3 b = Matrix3{D}.Times(a.x, a.y, a.z);
+        result[i] = Matrix3{R}.TransposeTimes(b.x, b.y, b.z);
         inRange = IsFinite(a) && IsFinite(b) && InRange(result[i]);
     }
     for (std::int32_t i = 0; i < n && inRange; ++i) {

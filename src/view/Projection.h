@@ -2,6 +2,8 @@
 // the renderer run it thousands of times per mouse move.
 #pragma once
 
+#include "view/Matrix3.h"
+
 #include <cmath>
 
 // Distance of the eye from the world origin in a perspective view, in world units.
@@ -16,10 +18,10 @@ struct ProjectedPoint3 {
 inline bool ProjectThroughView(const float matrix[9], bool parallel, float scale, float x, float y, float z,
                                ProjectedPoint3& out)
 {
-    const float* m = matrix;
-    float vx = static_cast<float>(double(m[0]) * x + double(m[1]) * y + double(m[2]) * z);
-    float vy = static_cast<float>(double(m[3]) * x + double(m[4]) * y + double(m[5]) * z);
-    const float vz = static_cast<float>(double(m[6]) * x + double(m[7]) * y + double(m[8]) * z);
+    const Vector3 view = Matrix3{matrix}.Times(x, y, z);
+    float vx = view.x;
+    float vy = view.y;
+    const float vz = view.z;
     bool valid = true;
     if (!parallel) {
         const float t = static_cast<float>(double(vz) + EyeDistance);

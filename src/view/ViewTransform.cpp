@@ -1,12 +1,12 @@
 // View transform: the orbit rotation, projection to the drawing area and back, view presets.
 #include "app/TForm1.h"
 
+#include "view/Matrix3.h"
 #include "view/Projection.h"
 
 #include <cmath>
 
 namespace {
-
 
 // The perspective factor 1600 / t with t rounded to float32 first; false when t is 0, where a
 // point sits in the eye's plane and has no projection.
@@ -56,10 +56,10 @@ bool TForm1::Unproject(float sx, float sy, float depth)
             Y = static_cast<float>(Y / factor);
         }
     }
-    const float* m = FMatrix;
-    FProjX = static_cast<float>(double(m[0]) * X + double(m[3]) * Y + double(m[6]) * Z);
-    FProjY = static_cast<float>(double(m[1]) * X + double(m[4]) * Y + double(m[7]) * Z);
-    FProjZ = static_cast<float>(double(m[2]) * X + double(m[5]) * Y + double(m[8]) * Z);
+    const Vector3 world = Matrix3{FMatrix}.TransposeTimes(X, Y, Z);
+    FProjX = world.x;
+    FProjY = world.y;
+    FProjZ = world.z;
     return valid && std::isfinite(FProjX) && std::isfinite(FProjY) && std::isfinite(FProjZ);
 }
 
