@@ -203,3 +203,17 @@ TEST_F(Routing, AReleaseOfAButtonPressedOffTheViewStillEndsADragBegunOnIt)
     EXPECT_EQ(form->FDragVertex, -1);
     At(form->Panel2, QPoint(300, 40), QEvent::MouseButtonRelease, Qt::LeftButton);
 }
+
+// The pointer shape follows the pointer over vertices on the drawing area only; over the panel
+// and its tool bar it is the plain arrow whatever the view last showed.
+TEST_F(Routing, ThePanelKeepsTheArrowPointer)
+{
+    form->Project(form->FVertexX[2], form->FVertexY[2], form->FVertexZ[2]);
+    const QPoint vertex(form->FOriginX + static_cast<int>(form->FProjX),
+                        form->FOriginY + static_cast<int>(form->FProjY));
+    ASSERT_GE(vertex.y(), 0);  // a vertex on the view
+    At(form->PaintBox1, vertex, QEvent::MouseMove, Qt::NoButton);
+    ASSERT_EQ(form->ClientArea()->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(form->Panel2->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(form->ToolBar1->cursor().shape(), Qt::ArrowCursor);
+}

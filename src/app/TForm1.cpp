@@ -105,6 +105,9 @@ void TForm1::CreatePanel(QVBoxLayout* layout)
     face.setColor(QPalette::Button, ToQColor(clBtnFace));
     Panel2->setPalette(face);
     Panel2->setAutoFillBackground(true);
+    // The pointer shape the drawing area sets on the client area is the view's; over the panel and
+    // its tool bar the pointer is the plain arrow.
+    Panel2->setCursor(Qt::ArrowCursor);
     layout->addWidget(Panel2);
 }
 

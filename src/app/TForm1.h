@@ -1,13 +1,17 @@
 // The main window: it holds the whole program state (model, view, pointer interaction, face
-// creation, document) and the components. Member functions live in the folder of their
-// subsystem: src/model, src/listing, src/view, src/interaction and src/app.
+// creation, document) and the components, as one class, so every handler reads and writes the
+// fields it needs directly. Its member functions live in the folder of their subsystem; the
+// Operations part below names the file of each group.
 //
-//   [SECTION] Model store ........ vertex and face arrays, selection, one-level undo
-//   [SECTION] View ............... orbit angles, projection, screen origin, frame
+// Index of this file (search for "[SECTION]"; a banner marked "continued" carries on a section
+// whose fields are split up to keep their declaration order):
+//   [SECTION] Model store ........ vertex and face arrays, counts, selection, one-level undo
+//   [SECTION] View ............... orbit angles, rotation, projection results, zoom, frame
 //   [SECTION] Pointer interaction  drag state machine
 //   [SECTION] Face creation ...... FBuildingFace (the rest is module state, FaceCreation.h)
 //   [SECTION] Document ........... file name state, dialogs
 //   [SECTION] Components ......... tool bar, menus, drawing area
+//   [SECTION] Operations ......... member functions, grouped by the file that defines them
 #pragma once
 
 #include "platform/Dialogs.h"
@@ -65,13 +69,13 @@ public:
     bool FCaptured = false;          // the window holds the mouse for the orbit
     TDragMode FDragMode = dmNone;
 
-    // ---------------------------------------------------------------- Model store counters
+    // ---------------------------------------------------------------- [SECTION] Model store (continued)
     std::int32_t FVertexCount = 0;
     std::int32_t FFaceCount = 0;
     std::int32_t FUndoVertexCount = 0;
     std::int32_t FUndoFaceCount = 0;
 
-    // ---------------------------------------------------------------- View (continued)
+    // ---------------------------------------------------------------- [SECTION] View (continued)
     float FMatrix[9] = {};           // view rotation, row-major
     float FProjX = 0.0f;             // results of the last Project / Unproject
     float FProjY = 0.0f;
@@ -81,21 +85,21 @@ public:
     bool FHasFileName = false;       // Save may write straight to SaveDialog1.FileName
     bool FLastSaveSucceeded = false; // set by FileSaveClick: the last save wrote its file
 
-    // ---------------------------------------------------------------- Pointer interaction (continued)
+    // ---------------------------------------------------------------- [SECTION] Pointer interaction (continued)
     std::int32_t FOrbitX = 0;        // pointer at the previous orbit step
     std::int32_t FOrbitY = 0;
 
-    // ---------------------------------------------------------------- View (continued)
+    // ---------------------------------------------------------------- [SECTION] View (continued)
     bool FParallel = true;           // parallel projection; false: perspective
     float FScale = 1.0f;             // zoom, kept within [0.1, 40]
 
-    // ---------------------------------------------------------------- Pointer interaction (continued)
+    // ---------------------------------------------------------------- [SECTION] Pointer interaction (continued)
     std::int32_t FLastX = 0;         // pointer at the previous press or move
     std::int32_t FLastY = 0;
     TRect FBand;                     // rubber band: (Left, Top) start, (Right, Bottom) pointer
     std::int32_t FDragVertex = -1;   // vertex grabbed by the move drag, -1 when none
 
-    // ---------------------------------------------------------------- View (continued)
+    // ---------------------------------------------------------------- [SECTION] View (continued)
     std::int32_t FFrameHalf = 160;   // half edge of the reference frame, 0..176
     std::int32_t FPickRadius = 3;    // half size of the vertex pick window, pixels
 
@@ -129,52 +133,56 @@ public:
     QAction* ToolButton8 = nullptr;   // top view
     QActionGroup* ToolGroup = nullptr;  // the five exclusive tools
 
-    QMenu* FileMenu = nullptr;
-    QAction* FileNew = nullptr;
-    QAction* FileOpen = nullptr;
-    QAction* FileSave = nullptr;
-    QAction* FileSaveAs = nullptr;
-    QAction* N4 = nullptr;
-    QAction* FileExit = nullptr;
-    QMenu* EditMenu = nullptr;
-    QAction* EditUndo = nullptr;
-    QAction* N5 = nullptr;
-    QAction* SelectAll1 = nullptr;
-    QMenu* P1 = nullptr;
-    QAction* N1 = nullptr;
-    QMenu* Show1 = nullptr;
-    QAction* Option1 = nullptr;
-    QMenu* HelpMenu = nullptr;
-    QAction* HelpContents = nullptr;
-    QAction* N3 = nullptr;
-    QAction* HelpAbout = nullptr;
+    QMenu* FileMenu = nullptr;        // file menu; disabled while a face is being built
+    QAction* FileNew = nullptr;       // new document
+    QAction* FileOpen = nullptr;      // open a listing
+    QAction* FileSave = nullptr;      // save (never disabled, unlike the Save button)
+    QAction* FileSaveAs = nullptr;    // save under a new name
+    QAction* N4 = nullptr;            // separator
+    QAction* FileExit = nullptr;      // close the window
+    QMenu* EditMenu = nullptr;        // edit menu; disabled while a face is being built
+    QAction* EditUndo = nullptr;      // undo / redo, as the Undo button
+    QAction* N5 = nullptr;            // separator
+    QAction* SelectAll1 = nullptr;    // select every vertex and face
+    QMenu* P1 = nullptr;              // process menu; stays enabled while a face is being built
+    QAction* N1 = nullptr;            // turn every face's back towards the origin
+    QMenu* Show1 = nullptr;           // view menu; disabled while a face is being built
+    QAction* Option1 = nullptr;       // the options dialog (frame size)
+    QMenu* HelpMenu = nullptr;        // help menu; disabled while a face is being built
+    QAction* HelpContents = nullptr;  // open the help page
+    QAction* N3 = nullptr;            // separator
+    QAction* HelpAbout = nullptr;     // the about box
 
-    // ================================================================ Operations
-    // Model store (src/model)
+    // ================================================================ [SECTION] Operations
+    // ---------------------------------------------------------------- Model store: model/ModelStore.cpp
     void SaveUndo();
     void SwapUndo();
     void ClearSelection();
     Vector3 FaceNormal(std::int32_t f) const;
+
+    // ---------------------------------------------------------------- Model clean-up: model/ModelCleanup.cpp
     // Each may report where every entry went: new index of old entry i, or -1 when deleted.
     void NormalizeFaces(std::int32_t* newIndexOfFace = nullptr);
     void PurgeOrphanVertices(std::int32_t* newIndexOfVertex = nullptr);
 
-    // Face edit commands (src/model)
+    // ---------------------------------------------------------------- Face edit commands: model/FaceEditCommands.cpp
     void ToolButton9Click(QObject* Sender);   // delete selected faces
     void N1Click(QObject* Sender);            // turn every face's back towards the origin
     void FormDblClick(QObject* Sender);       // reverse the face under the pointer
     void SelectAll1Click(QObject* Sender);
     void ToolButton18Click(QObject* Sender);  // undo / redo
 
-    // Listing (src/listing)
+    // ---------------------------------------------------------------- Listing writer: listing/ListingWriter.cpp
     void FileSaveClick(QObject* Sender);
-    void LoadFile(QObject* Sender);
-    // LoadFile's work once the file's bytes are read; visitor, when given, hears of every value.
-    void LoadListing(const QByteArray& bytes, QObject* Sender, ListingScanVisitor* visitor = nullptr);
     // The listing of the current model, zeroing tiny coordinates in the model as it goes.
     QByteArray BuildListing(bool lineNumbered);
 
-    // View (src/view)
+    // ---------------------------------------------------------------- Loading and appending: listing/ListingLoader.cpp
+    void LoadFile(QObject* Sender);
+    // LoadFile's work once the file's bytes are read; visitor, when given, hears of every value.
+    void LoadListing(const QByteArray& bytes, QObject* Sender, ListingScanVisitor* visitor = nullptr);
+
+    // ---------------------------------------------------------------- View transform: view/ViewTransform.cpp
     void SetRotation(float pitch, float yaw);
     // Both return false when the point has no image (perspective division by zero, or a result
     // out of float range); the results must then not be used.
@@ -183,20 +191,29 @@ public:
     void ToolButton3Click(QObject* Sender);  // front
     void ToolButton7Click(QObject* Sender);  // side
     void ToolButton8Click(QObject* Sender);  // top
+
+    // ---------------------------------------------------------------- Picking: view/Picking.cpp
     std::int32_t PickVertex(std::int32_t x, std::int32_t y);
     std::int32_t PickFace(std::int32_t x, std::int32_t y);
+
+    // ---------------------------------------------------------------- Renderer: view/Renderer.cpp
     void Redraw();
     void PaintBox1Paint(QObject* Sender);
     static void SortByDepth(std::int32_t* keys, std::int32_t* order, std::int32_t lo, std::int32_t hi);
 
-    // Pointer interaction and face creation (src/interaction). X, Y are client-area pixels.
+    // ---------------------------------------------------------------- Pointer interaction: interaction/PointerInteraction.cpp
+    // X, Y are client-area pixels.
     void FormMouseDown(QObject* Sender, TMouseButton Button, bool Shift, int X, int Y);
     void FormMouseMove(QObject* Sender, bool Shift, int X, int Y);
     void FormMouseUp(QObject* Sender, TMouseButton Button, bool Shift, int X, int Y);
+
+    // ---------------------------------------------------------------- Face creation: interaction/FaceCreation.cpp
+    // Hide the tool bar and disable the menus but the process menu while a face is being built,
+    // and undo that.
     void DisableCommands();
     void EnableCommands();
 
-    // Application shell (src/app)
+    // ---------------------------------------------------------------- Document commands: app/DocumentCommands.cpp
     void FormCreate(QObject* Sender);
     // FormCreate's document start for a given first command-line argument (may be empty).
     void StartDocument(const TFileName& commandLineFile);
@@ -206,21 +223,31 @@ public:
     void FileSaveAsClick(QObject* Sender);
     void FileExitClick(QObject* Sender);
     bool QuerySave();
+
+    // ---------------------------------------------------------------- Dropped files: app/DropFiles.cpp
     void WMDropFiles(const QList<TFileName>& localPaths);
+
+    // ---------------------------------------------------------------- New document: app/NewModel.cpp
     void NewModel();
+
+    // ---------------------------------------------------------------- Options dialog: app/OptionsCommand.cpp
     void Option1Click(QObject* Sender);
+
+    // ---------------------------------------------------------------- Help: app/HelpCommands.cpp
     void HelpContentsClick(QObject* Sender);
     void HelpAboutClick(QObject* Sender);
 
+    // ---------------------------------------------------------------- Main window: app/TForm1.cpp
     // The client area that receives the window's mouse events.
     TClientArea* ClientArea() const { return clientArea_; }
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;            // app/TForm1.cpp
+    void dragEnterEvent(QDragEnterEvent* event) override;    // app/DropFiles.cpp
+    void dropEvent(QDropEvent* event) override;              // app/DropFiles.cpp
 
 private:
+    // Construction and wiring of the components: app/TForm1.cpp
     void CreateComponents();
     void CreatePanel(QVBoxLayout* layout);
     void CreateToolBar();
