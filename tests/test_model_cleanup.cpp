@@ -1,6 +1,8 @@
 // Model clean-up: face normal form and removal of unused vertices.
 #include "ModelFixture.h"
 
+#include "model/ModelCleanup.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -181,7 +183,10 @@ TEST(PurgeOrphanVertices, LeavesTheSameBytesAsDeletingOneVertexAtATime)
         reference->FVertexCount = fast->FVertexCount;
         reference->FFaceCount = fast->FFaceCount;
 
-        fast->PurgeOrphanVertices();
+        // The arrays' own routine: the window's asserts a consistent model, and these models
+        // hold corners out of range on purpose.
+        fast->FVertexCount = PurgeOrphans(fast->FVertexX, fast->FVertexY, fast->FVertexZ, fast->FVertexCount,
+                                          fast->FFaces, fast->FFaceCount);
         PurgeOneAtATime(*reference);
         ASSERT_EQ(fast->FVertexCount, reference->FVertexCount);
         ASSERT_EQ(fast->FFaceCount, reference->FFaceCount);
