@@ -1,20 +1,18 @@
 // Fuzzes OBJ import: any byte string is imported or refused; an imported model is consistent,
-// and its export imports back to the same model and exports to the same text.
+// and its export imports back to the same model and exports to the same text on the first pass.
 #include "ModelInvariants.h"
+#include "TinyView.h"
+#include "SilentPrompts.h"
 
 #include "app/TForm1.h"
 #include "listing/ObjFile.h"
 
 #include <QApplication>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
-
-class SilentPrompts : public PromptSeam {
-public:
-    int MessageBox(QWidget*, const QString&, const QString&, int) override { return IDOK; }
-};
 
 std::unique_ptr<TForm1> form;
 std::unique_ptr<TForm1> again;
@@ -29,6 +27,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     SetPromptSeam(&prompts);
     form = std::make_unique<TForm1>();
     again = std::make_unique<TForm1>();
+    ShrinkDrawingArea(*form);
+    ShrinkDrawingArea(*again);
     return 0;
 }
 
@@ -50,6 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckModel(*again, true);
     Require(again->FVertexCount == form->FVertexCount && again->FFaceCount == form->FFaceCount,
             "same counts after the round trip");
+    Require(std::equal(form->FVertexX, form->FVertexX + form->FVertexCount, again->FVertexX) &&
+                std::equal(form->FVertexY, form->FVertexY + form->FVertexCount, again->FVertexY) &&
+                std::equal(form->FVertexZ, form->FVertexZ + form->FVertexCount, again->FVertexZ),
+            "same coordinates after the round trip");
     Require(BuildObj(*again) == exported, "an export exports back byte for byte");
     return 0;
 }
