@@ -3,10 +3,11 @@
 # replays every kept regression input, then fuzzes each target.
 #   scripts/fuzz.sh [SECONDS]                      each target for SECONDS (default 60): the short,
 #                                                  bounded run of the test suite
-#   scripts/fuzz.sh --long [--workers N] [--executions E] [TARGET...]
+#   scripts/fuzz.sh --long [--workers N] [--executions E] [--max-seconds S] [TARGET...]
 #                                                  each target (default all) until N workers together
-#                                                  have run at least E inputs (default 10000000);
-#                                                  N defaults to the machine's cores
+#                                                  have run at least E inputs (default 10000000), or
+#                                                  for at most S seconds; N defaults to the machine's
+#                                                  cores
 # Failing inputs land in build-fuzz/artifacts/; a found fault makes the script fail.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,12 +17,14 @@ long=0
 seconds=60
 workers=$(nproc)
 executions=10000000
+max_seconds=0
 targets=()
 while [ $# -gt 0 ]; do
     case "$1" in
         --long) long=1 ;;
         --workers) workers=$2; shift ;;
         --executions) executions=$2; shift ;;
+        --max-seconds) max_seconds=$2; shift ;;
         fuzz_*) targets+=("$1") ;;
         *[!0-9]* | '') echo "fuzz.sh: unknown argument '$1'" >&2; exit 2 ;;
         *) seconds=$1 ;;
@@ -94,7 +97,8 @@ fuzz_target() {
         local runs=$(( (executions + workers - 1) / workers ))
         echo "== $target: $workers workers, $runs inputs each"
         # Each job writes fuzz-N.log in the current folder; they share the corpus folder.
-        (cd "$logs" && "$binary" "${common[@]}" -runs="$runs" -jobs="$workers" -workers="$workers" \
+        (cd "$logs" && "$binary" "${common[@]}" -runs="$runs" -max_total_time="$max_seconds" \
+            -jobs="$workers" -workers="$workers" \
             "$corpus" > driver.log 2>&1) || true
     else
         echo "== $target: fuzzing for $seconds s"
