@@ -130,13 +130,15 @@ start_editor() {
     [ "$panel_top" -gt "$Y" ] || fail "unexpected window geometry ${WIDTH}x${HEIGHT}"
 }
 
-# Closes every visible window of the editor but the main one: message boxes, file dialogs, the
-# options dialog, tool tips.
+# Closes every visible window of the editor but the main one and its tool tips: message boxes,
+# file dialogs, the options dialog. Escape cancels each of them.
 dialogs_closed=0
 close_dialogs() {
-    local window
+    local window WIDTH HEIGHT
     for window in $(xdotool search --onlyvisible --pid "$editor_pid" 2>/dev/null); do
         [ "$window" != "$main_window" ] || continue
+        eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
+        [ "${HEIGHT:-0}" -ge 60 ] || continue  # a tool tip, which goes by itself
         xdotool windowfocus "$window" key --delay 1 Escape 2>/dev/null || true
         dialogs_closed=$((dialogs_closed + 1))
     done
