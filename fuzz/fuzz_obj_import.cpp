@@ -17,6 +17,15 @@ namespace {
 std::unique_ptr<TForm1> form;
 std::unique_ptr<TForm1> again;
 
+// A refusal is printed on a terminal: it holds no control character but tab, and the words it
+// quotes from the text are cut short.
+void RequirePrintable(const QString& error)
+{
+    for (const QChar c : error)
+        Require(c == QLatin1Char('\t') || (c.unicode() >= 0x20 && c.unicode() != 0x7F), "a refusal holds no control characters");
+    Require(error.size() < 300, "a refusal is short");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -39,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int32_t verticesBefore = form->FVertexCount, facesBefore = form->FFaceCount;
     if (!ImportObjText(*form, text, QStringLiteral("input.obj"), error)) {
         Require(!error.isEmpty(), "a refusal says why");
+        RequirePrintable(error);
         Require(form->FVertexCount == verticesBefore && form->FFaceCount == facesBefore,
                 "a refusal leaves the model as it was");
         CheckModel(*form, true);
