@@ -102,7 +102,13 @@ cleanup() { [ -z "$editor_pid" ] || kill "$editor_pid" 2>/dev/null || true; }
 trap cleanup EXIT
 
 as_user=()
-[ "$(id -u)" -ne 0 ] || as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+if [ "$(id -u)" -eq 0 ]; then
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+    if ! "${as_user[@]}" test -x "$build/quelmora"; then
+        echo "storm: nobody cannot run $build/quelmora; the editor runs as root" >&2
+        as_user=()
+    fi
+fi
 
 require_alive() {
     kill -0 "$editor_pid" 2>/dev/null || { tail -n 40 "$work/editor.log" >&2; fail "the editor ended ($1)"; }
