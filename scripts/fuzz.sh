@@ -93,6 +93,8 @@ fuzz_target() {
     replay_regressions "$target"
     mkdir -p "$artifacts" "$logs"
     local common=(-max_len="$(max_len "$target")" -print_final_stats=1 -artifact_prefix="$artifacts")
+    # Its input bytes are the model itself: full-size models need long inputs from the start.
+    [ "$target" != fuzz_obj_fixed_point ] || common+=(-len_control=0)
     if [ "$long" = 1 ]; then
         local runs=$(( (executions + workers - 1) / workers ))
         echo "== $target: $workers workers, $runs inputs each"
