@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything (editor, qmr, tests, benchmarks) and runs the test suite; then runs it again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and fuzzes the listing reader briefly.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, sends a short storm of real X events
+# through the sanitized editor under Xvfb, and fuzzes every fuzz target briefly.
 # QUELMORA_QUICK=1 stops after the first run.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -22,5 +23,13 @@ cmake --build build-sanitize
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
 
-echo "== Fuzzing the listing scanner and loader"
+echo "== A storm of X events through the sanitized editor"
+scripts/install-deps.sh xvfb xauth xdotool || true
+if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+    scripts/storm.sh --events "${QUELMORA_STORM_EVENTS:-2000}" --build build-sanitize
+else
+    echo "skipped: Xvfb or xdotool is not installed"
+fi
+
+echo "== Fuzzing the listing scanner, loader, OBJ exchange and built models"
 scripts/fuzz.sh "${QUELMORA_FUZZ_SECONDS:-60}"

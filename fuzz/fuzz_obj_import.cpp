@@ -1,29 +1,30 @@
 // Fuzzes OBJ import: any byte string is imported or refused; an imported model is consistent,
-// and its export imports back to the same model and exports to the same text.
+// and its export imports back to the same model and exports to the same text on the first pass.
 #include "ModelInvariants.h"
+#include "TinyView.h"
+#include "SilentPrompts.h"
 
 #include "app/TForm1.h"
 #include "listing/ObjFile.h"
 
 #include <QApplication>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
-class SilentPrompts : public PromptSeam {
-public:
-    bool RunOpenDialog(TOpenDialog&, QWidget*) override { return false; }
-    bool RunSaveDialog(TSaveDialog&, QWidget*) override { return false; }
-    int MessageBox(QWidget*, const QString&, const QString&, int) override { return IDOK; }
-    void InformationDialog(QWidget*, const QString&, const QString&, const QString&) override {}
-    int ShowModal(QDialog&) override { return 0; }
-    void OpenUrl(const QUrl&) override {}
-    void Beep() override {}
-};
-
 std::unique_ptr<TForm1> form;
 std::unique_ptr<TForm1> again;
+
+// A refusal is printed on a terminal: it holds no control character but tab, and the words it
+// quotes from the text are cut short.
+void RequirePrintable(const QString& error)
+{
+    for (const QChar c : error)
+        Require(c == QLatin1Char('\t') || (c.unicode() >= 0x20 && c.unicode() != 0x7F), "a refusal holds no control characters");
+    Require(error.size() < 300, "a refusal is short");
+}
 
 }  // namespace
 
@@ -35,6 +36,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     SetPromptSeam(&prompts);
     form = std::make_unique<TForm1>();
     again = std::make_unique<TForm1>();
+    ShrinkDrawingArea(*form);
+    ShrinkDrawingArea(*again);
     return 0;
 }
 
@@ -45,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int32_t verticesBefore = form->FVertexCount, facesBefore = form->FFaceCount;
     if (!ImportObjText(*form, text, QStringLiteral("input.obj"), error)) {
         Require(!error.isEmpty(), "a refusal says why");
+        RequirePrintable(error);
         Require(form->FVertexCount == verticesBefore && form->FFaceCount == facesBefore,
                 "a refusal leaves the model as it was");
         CheckModel(*form, true);
@@ -56,6 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckModel(*again, true);
     Require(again->FVertexCount == form->FVertexCount && again->FFaceCount == form->FFaceCount,
             "same counts after the round trip");
+    Require(std::equal(form->FVertexX, form->FVertexX + form->FVertexCount, again->FVertexX) &&
+                std::equal(form->FVertexY, form->FVertexY + form->FVertexCount, again->FVertexY) &&
+                std::equal(form->FVertexZ, form->FVertexZ + form->FVertexCount, again->FVertexZ),
+            "same coordinates after the round trip");
     Require(BuildObj(*again) == exported, "an export exports back byte for byte");
     return 0;
 }

@@ -19,6 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(value >= -1024.0f && value <= 1024.0f, "value within the clamp");
         Require(!skip || value == 1.0f || value == 0.0f, "skipped value");
         Require(scanner.FPos >= lastPos, "position only grows");
+        if (scanner.FPos == lastPos) {
+            // Nothing left within reach: the scanner's state is its position, so every later
+            // read gives this same empty result.
+            Require(value == 0.0f && !scanner.FError && !scanner.FGroupEnd, "a read that stays put finds nothing");
+            break;
+        }
         lastPos = scanner.FPos;
     }
     return 0;

@@ -1,38 +1,121 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (AddressSanitizer, UndefinedBehaviorSanitizer, libFuzzer),
-# replays every kept regression input, then fuzzes each target for the given number of seconds.
-#   scripts/fuzz.sh [SECONDS]     (default 60 per target)
+# replays every kept regression input, then fuzzes each target.
+#   scripts/fuzz.sh [SECONDS]                      each target for SECONDS (default 60): the short,
+#                                                  bounded run of the test suite
+#   scripts/fuzz.sh --long [--workers N] [--executions E] [--max-seconds S] [TARGET...]
+#                                                  each target (default all) until N workers together
+#                                                  have run at least E inputs (default 10000000), or
+#                                                  for at most S seconds; N defaults to the machine's
+#                                                  cores
+# Failing inputs land in build-fuzz/artifacts/; a found fault makes the script fail.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-60}
+
+all_targets=(fuzz_scanner fuzz_load_save fuzz_built_models fuzz_obj_import fuzz_obj_fixed_point)
+long=0
+seconds=60
+workers=$(nproc)
+executions=10000000
+max_seconds=0
+targets=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --long) long=1 ;;
+        --workers) workers=$2; shift ;;
+        --executions) executions=$2; shift ;;
+        --max-seconds) max_seconds=$2; shift ;;
+        fuzz_*) targets+=("$1") ;;
+        *[!0-9]* | '') echo "fuzz.sh: unknown argument '$1'" >&2; exit 2 ;;
+        *) seconds=$1 ;;
+    esac
+    shift
+done
+[ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
+
 scripts/install-deps.sh clang libclang-rt-14-dev
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUELMORA_FUZZ=ON -DBUILD_TESTING=OFF -DQUELMORA_BENCH=OFF >/dev/null
-cmake --build build-fuzz --target fuzz_scanner fuzz_load_save fuzz_obj_import
+cmake --build build-fuzz --target "${targets[@]}"
 
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-for target in fuzz_scanner fuzz_load_save fuzz_obj_import; do
-    corpus=build-fuzz/corpus/$target
+stamp=$(date -u +%Y%m%dT%H%M%S)
+
+# The longest input each target is given: a full model is 33 to 60 KB of listing text, and the
+# structure-aware targets describe one in far fewer bytes.
+max_len() {
+    case "$1" in
+        fuzz_load_save) echo 65536 ;;
+        fuzz_built_models | fuzz_obj_fixed_point) echo 32768 ;;
+        *) echo 8192 ;;
+    esac
+}
+
+# Seeds: the examples and every kept input. A seed folder that is missing is an error, not an
+# empty corpus.
+seed_corpus() {
+    local corpus=$1 folder
+    for folder in examples fuzz/regressions; do
+        [ -d "$folder" ] || { echo "fuzz.sh: seed folder '$folder' does not exist" >&2; exit 1; }
+    done
     mkdir -p "$corpus"
-    # Seeds: the examples and the listings the tests keep.
-    find examples tests/fixtures fuzz/regressions -type f \( -name '*.b' -o -name '*.bas' -o -name '*.d' -o -name '*.obj' -o -name 'crash-*' \) \
-        -exec cp -n {} "$corpus"/ \; 2>/dev/null || true
-    regressions=(fuzz/regressions/$target/*)
-    if [ -e "${regressions[0]}" ]; then
-        echo "== $target: replaying ${#regressions[@]} kept inputs"
-        "build-fuzz/fuzz/$target" "${regressions[@]}" > "build-fuzz/$target-replay.log" 2>&1 ||
-            { cat "build-fuzz/$target-replay.log"; exit 1; }
+    find examples fuzz/regressions -type f ! -name '*.md' -exec cp -n {} "$corpus"/ \;
+    [ -n "$(ls -A "$corpus")" ] || { echo "fuzz.sh: no seeds in $corpus" >&2; exit 1; }
+}
+
+replay_regressions() {
+    local target=$1
+    local kept=(fuzz/regressions/"$target"/*)
+    [ -e "${kept[0]}" ] || return 0
+    echo "== $target: replaying ${#kept[@]} kept inputs"
+    "build-fuzz/fuzz/$target" "${kept[@]}" > "build-fuzz/$target-replay.log" 2>&1 ||
+        { cat "build-fuzz/$target-replay.log"; exit 1; }
+}
+
+# Executions, new units and coverage from one or more libFuzzer logs.
+summarize() {
+    local target=$1; shift
+    local runs units cov
+    runs=$(grep -h '^stat::number_of_executed_units' "$@" | awk '{ s += $2 } END { print s + 0 }')
+    units=$(grep -h '^stat::new_units_added' "$@" | awk '{ s += $2 } END { print s + 0 }')
+    cov=$(grep -ho 'cov: [0-9]*' "$@" | awk '$2 > m { m = $2 } END { print m + 0 }')
+    echo "$target: $runs executions, $units new units, coverage $cov edges"
+}
+
+fuzz_target() {
+    local target=$1
+    local corpus=$PWD/build-fuzz/corpus/$target
+    local artifacts=$PWD/build-fuzz/artifacts/$target-$stamp/
+    local logs=$PWD/build-fuzz/logs/$target-$stamp
+    local binary=$PWD/build-fuzz/fuzz/$target
+    seed_corpus "$corpus"
+    replay_regressions "$target"
+    mkdir -p "$artifacts" "$logs"
+    local common=(-max_len="$(max_len "$target")" -print_final_stats=1 -artifact_prefix="$artifacts")
+    # Its input bytes are the model itself: full-size models need long inputs from the start.
+    [ "$target" != fuzz_obj_fixed_point ] || common+=(-len_control=0)
+    if [ "$long" = 1 ]; then
+        local runs=$(( (executions + workers - 1) / workers ))
+        echo "== $target: $workers workers, $runs inputs each"
+        # Each job writes fuzz-N.log in the current folder; they share the corpus folder.
+        (cd "$logs" && "$binary" "${common[@]}" -runs="$runs" -max_total_time="$max_seconds" \
+            -jobs="$workers" -workers="$workers" \
+            "$corpus" > driver.log 2>&1) || true
+    else
+        echo "== $target: fuzzing for $seconds s"
+        "$binary" "${common[@]}" -max_total_time="$seconds" "$corpus" > "$logs/fuzz-0.log" 2>&1 || true
     fi
-    echo "== $target: fuzzing for $seconds s"
-    "build-fuzz/fuzz/$target" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 \
-        -artifact_prefix="build-fuzz/" "$corpus" > "build-fuzz/$target.log" 2>&1 || true
-    grep -E '^(stat::number_of_executed_units|stat::new_units_added)' "build-fuzz/$target.log" || true
-    grep -E -B2 -A12 'invariant broken|==[0-9]+==ERROR' "build-fuzz/$target.log" || true
-    # A failing input is left as build-fuzz/crash-*, leak-* or timeout-*.
-    failing=$(find build-fuzz -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' \))
+    summarize "$target" "$logs"/fuzz-*.log | tee -a "build-fuzz/summary-$stamp.txt"
+    grep -h -E -B2 -A12 'invariant broken|==[0-9]+==ERROR|runtime error' "$logs"/fuzz-*.log || true
+    local failing
+    failing=$(find "$artifacts" -type f)
     if [ -n "$failing" ]; then
         echo "fuzzing $target found failing inputs:" $failing
         exit 1
     fi
+}
+
+for target in "${targets[@]}"; do
+    fuzz_target "$target"
 done

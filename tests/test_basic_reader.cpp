@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <charconv>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -43,7 +45,7 @@ ModelText ParseReaderOutput(const QByteArray& out)
     return model;
 }
 
-// The same from qmr's OBJ export, whose coordinates are the listing writer's texts.
+// The same from qmr's OBJ export, whose coordinates are the shortest texts of the exact floats.
 ModelText ParseObj(const QByteArray& obj)
 {
     ModelText model;
@@ -58,6 +60,19 @@ ModelText ParseObj(const QByteArray& obj)
         }
     }
     return model;
+}
+
+// The float32 values of a line of coordinate texts: the program prints the listing's seven
+// digits, which read back to the very float the editor holds.
+std::vector<float> Floats(const QByteArray& line)
+{
+    std::vector<float> values;
+    for (const QByteArray& word : line.split(' ')) {
+        float value = 0.0f;
+        std::from_chars(word.constData(), word.constData() + word.size(), value);
+        values.push_back(value);
+    }
+    return values;
 }
 
 class BasicReader : public ::testing::Test {
@@ -104,7 +119,8 @@ protected:
             ASSERT_EQ(basic.vertices.size(), editor.vertices.size()) << listing.toStdString();
             ASSERT_EQ(basic.faces.size(), editor.faces.size()) << listing.toStdString();
             for (qsizetype i = 0; i < basic.vertices.size(); ++i)
-                ASSERT_EQ(basic.vertices[i].toStdString(), editor.vertices[i].toStdString()) << listing.toStdString() << " vertex " << i;
+                ASSERT_EQ(Floats(basic.vertices[i]), Floats(editor.vertices[i]))
+                    << listing.toStdString() << " vertex " << i << ": " << basic.vertices[i].constData();
             for (qsizetype j = 0; j < basic.faces.size(); ++j)
                 ASSERT_EQ(basic.faces[j].toStdString(), editor.faces[j].toStdString()) << listing.toStdString() << " face " << j;
         }

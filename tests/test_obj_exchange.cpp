@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <limits>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -233,19 +235,19 @@ TEST_F(ObjExchange, JunkIsImportedConsistentlyOrRefusedByLine)
     EXPECT_GT(imported, 0);
 }
 
-TEST_F(ObjExchange, ExportWritesTheListingNumberFormat)
+TEST_F(ObjExchange, ExportWritesTheShortestTextOfEachFloat)
 {
     AddVertex(*form, 0, 0, 0);
     AddVertex(*form, 0.1f, -2.5f, 1024.0625f);
-    AddVertex(*form, 0.000005f, 12345678.0f, 2.0f / 3.0f);
+    AddVertex(*form, 0.000005f, 1023.99994f, 2.0f / 3.0f);
     AddVertex(*form, 1, 1, 0);
     AddFace(*form, 0, 1, 2, 2);
     AddFace(*form, 0, 1, 3, 2);
     EXPECT_EQ(BuildObj(*form), "# Quelmora model\n"
                                "# 4 vertices, 2 faces\n"
                                "v 0 0 0\n"
-                               "v 0.1 -2.5 1024.063\n"
-                               "v 0 1.234568E7 0.6666667\n"
+                               "v 0.1 -2.5 1024.0625\n"
+                               "v 5e-06 1023.99994 0.6666667\n"
                                "v 1 1 0\n"
                                "f 1 2 3\n"
                                "f 1 2 4 3\n");
@@ -305,6 +307,98 @@ TEST_F(ObjExchange, RoundTripsWithListings)
         reloaded.LoadFile(nullptr);
         EXPECT_EQ(BuildObj(reloaded), first);
     }
+}
+
+TEST_F(ObjExchange, EveryLineEndAndALeadingByteOrderMark)
+{
+    const QByteArray lines[] = {"v 0 0 0", "v 1 0 0", "v 1 \\", "1 0", "v 0 1 0", "f 1 2 3 4"};
+    for (const QByteArray& lineEnd : {QByteArray("\n"), QByteArray("\r\n"), QByteArray("\r")}) {
+        for (const QByteArray& start : {QByteArray(), QByteArray("\xEF\xBB\xBF")}) {
+            SCOPED_TRACE(lineEnd.toHex().toStdString() + " " + start.toHex().toStdString());
+            QByteArray text = start;
+            for (const QByteArray& line : lines)
+                text += line + lineEnd;
+            ASSERT_TRUE(Import(text)) << error.toStdString();
+            EXPECT_EQ(form->FVertexCount, 4);
+            EXPECT_EQ(form->FVertexX[0], 0.0f);  // the mark did not swallow the first vertex
+            EXPECT_EQ(form->FVertexY[2], 1.0f);
+            EXPECT_EQ(Faces(*form), (std::vector<Face>{{0, 1, 2, 3}}));
+        }
+    }
+    // Line ends mixed in one file; a CR right before LF is one end, not two.
+    ASSERT_TRUE(Import("v 0 0 0\rv 1 0 0\r\nv 0 1 0\n\r\nf 1 2 3\n\rf 3 2 1")) << error.toStdString();
+    EXPECT_EQ(form->FFaceCount, 2);
+    EXPECT_FALSE(Import("v 0 0 0\r\n\n\r\rf 1 2 3"));
+    EXPECT_EQ(error.toStdString(), "model.obj:5: face index 2 is out of range (1 vertex)");
+}
+
+TEST_F(ObjExchange, TextThatIsNotObjIsRefusedByLineWithItsWordsMadeSafe)
+{
+    const QByteArray longWord(50 * 1024, '7');
+    const QByteArray longest = "-1." + QByteArray(250, '0') + "1";
+    const struct {
+        QByteArray text;
+        std::string message;
+    } rows[] = {
+        // Line ends the reader does not know leave statements too long, never an empty model.
+        {"v 0 0 0\x0bv 1 0 0\x0bv 0 1 0\x0b", "model.obj:1: a vertex has more than 6 values"},
+        {QByteArray("\xFF\xFEv\0 \0", 6), "model.obj:1: \"\\xff\\xfev\\x00\" is not an OBJ statement"},
+        {"\x89PNG\r\n\x1a\n", "model.obj:1: \"\\x89PNG\" is not an OBJ statement"},
+        {"v 0 0 0\n\x1b]0;title\x07 1 2\n", "model.obj:2: \"\\x1b]0;title\\x07\" is not an OBJ statement"},
+        {"v 1 2 \x1b[2J\n", "model.obj:1: \"\\x1b[2J\" is not a number"},
+        {"v 1 2 " + QByteArray(200, 'y') + "\n", "model.obj:1: \"" + std::string(40, 'y') + "...\" is not a number"},
+        {"v 1 2 " + longWord + "\n", "model.obj:1: \"" + std::string(40, '7') + "...\" is longer than 254 characters"},
+        {"v 1 2 " + longest + "0\n", "model.obj:1: \"-1." + std::string(37, '0') + "...\" is longer than 254 characters"},
+        {"v 1 2 " + longest + "\nv 1 2 1e39\n", "model.obj:2: coordinate 1e39 is out of float range"},
+        {"v 0 0 0\nf 1 1 \xe2\x80\xae" "1\n", "model.obj:2: face corner \"\xe2\x80\xae" "1\" is malformed"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.message);
+        EXPECT_FALSE(Import(row.text));
+        EXPECT_EQ(error.toStdString(), row.message);
+    }
+}
+
+// Found by fuzzing: a value just above 0.00001 was exported as "1E-5", which reads back below
+// the listing's zero threshold, so the second export wrote 0.
+const char FuzzedNearZeroObj[] =
+    "IzAKdiAgMC4wMDAwMTAwMDAwMDEwMDA0IC00NiAwMTAwIDAwMTD//18KdiAuMDA1IDAuMDAwMDEwMDA2IC00NiAwMSMw"
+    "CjA0IC00NiAwMTAwIDAwMTD//18KdiAuMDA1IDAuMDAwMDEwMDA2IC00NiAwMSMwCnYgIDAuMDAwMDEwMDA0IC00NiAw"
+    "MTAwMS4wMDUKdiAuMDAgMC4wMDAwMTAwMDYwIDkgMgpmIDEgMiAzIDQKBCwK";
+
+TEST_F(ObjExchange, ExportImportExportGivesTheSameBytesAtOnce)
+{
+    QByteArray fuzzed = QByteArray::fromBase64(FuzzedNearZeroObj);
+    // Its last line is fuzzer noise, which is not OBJ; the model before it is the case.
+    EXPECT_FALSE(Import(fuzzed));
+    EXPECT_EQ(error.toStdString(), "model.obj:9: \"\\x04,\" is not an OBJ statement");
+    fuzzed.chop(3);
+    ASSERT_TRUE(Import(fuzzed)) << error.toStdString();
+    EXPECT_EQ(form->FVertexX[0], 0.0000100000010004f);
+    const QByteArray first = BuildObj(*form);
+    EXPECT_TRUE(first.contains("v 1.0000001e-05 -46 100\n")) << first.constData();
+    TForm1 again;
+    ASSERT_TRUE(ImportObjText(again, first, QStringLiteral("again.obj"), error)) << error.toStdString();
+    ExpectSameModel(*form, again);
+    EXPECT_EQ(BuildObj(again), first);
+
+    // Floats at the limits the listing cares about keep every bit.
+    form = MakeForm();
+    const float values[] = {1024.0f, -1024.0f, std::nextafter(1024.0f, 0.0f), 0.00001f,
+                            std::nextafter(0.00001f, 1.0f), -std::nextafter(0.00001f, 0.0f),
+                            std::numeric_limits<float>::denorm_min(), -0.0f, 1.0f / 3.0f, 0.1f};
+    for (const float v : values)
+        AddVertex(*form, v, -v, v / 7.0f);
+    AddFace(*form, 0, 1, 2, 2);
+    for (int i = 3; i < form->FVertexCount; ++i)
+        AddFace(*form, 0, 1, i, i);
+    const QByteArray exported = BuildObj(*form);
+    ASSERT_TRUE(ImportObjText(again, exported, QStringLiteral("again.obj"), error)) << error.toStdString();
+    for (int i = 0; i < form->FVertexCount; ++i) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(again.FVertexX[i]), std::bit_cast<std::uint32_t>(form->FVertexX[i]));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(again.FVertexZ[i]), std::bit_cast<std::uint32_t>(form->FVertexZ[i]));
+    }
+    EXPECT_EQ(BuildObj(again), exported);
 }
 
 // ---------------------------------------------------------------- qmr convert

@@ -2,7 +2,6 @@
 #include "listing/ObjFile.h"
 
 #include "app/TForm1.h"
-#include "listing/CoordinateText.h"
 #include "listing/ListingFile.h"
 #include "listing/Read.h"
 #include "model/StagedModel.h"
@@ -85,13 +84,48 @@ bool IsInteger(std::string_view text)
     return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), IsDigit);
 }
 
-QString Quoted(std::string_view text)
+// A word of the file as a message shows it: control bytes and invalid UTF-8 escaped and a long
+// word cut, so that a message cannot harm the terminal it is printed on.
+QString Text(std::string_view text)
 {
-    return QLatin1Char('"') + QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())) +
-           QLatin1Char('"');
+    return QString::fromUtf8(PrintableText(QByteArrayView(text.data(), static_cast<qsizetype>(text.size()))));
 }
 
-QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString Quoted(std::string_view text) { return QLatin1Char('"') + Text(text) + QLatin1Char('"'); }
+
+// Statement keywords are words of letters, digits and underscores ("v", "vt", "usemtl",
+// "c_interp"); anything else means the text is not OBJ, or was split at the wrong bytes.
+bool IsKeyword(std::string_view word)
+{
+    return std::all_of(word.begin(), word.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '_';
+    });
+}
+
+// The most values a `v` statement carries: x y z and a colour r g b (or x y z w).
+constexpr size_t MaxVertexValues = 6;
+
+// The longest number text the listing scanner reads as a value, and so the longest the number
+// conversion takes.
+constexpr size_t MaxNumberText = 254;
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// The end of the physical line that starts at `at`, and where the next one starts: lines end
+// with LF, CR LF or a lone CR.
+struct LineEnd {
+    size_t end;
+    size_t next;
+};
+
+LineEnd FindLineEnd(std::string_view all, size_t at)
+{
+    const size_t end = all.find_first_of("\r\n", at);
+    if (end == std::string_view::npos)
+        return {all.size(), all.size()};
+    const bool crLf = all[end] == '\r' && end + 1 < all.size() && all[end + 1] == '\n';
+    return {end, end + (crLf ? 2 : 1)};
+}
 
 class ObjReader {
 public:
@@ -101,7 +135,8 @@ public:
     bool ReadAll(const QByteArray& text)
     {
         const std::string_view all(text.constData(), static_cast<size_t>(text.size()));
-        size_t at = 0;
+        // A byte-order mark some editors put first is not part of the first statement.
+        size_t at = all.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
         int physical = 0;
         std::string logical;
         while (at < all.size()) {
@@ -109,14 +144,10 @@ public:
             logical.clear();
             line_ = physical + 1;
             for (;;) {
-                size_t end = all.find('\n', at);
-                if (end == std::string_view::npos)
-                    end = all.size();
-                std::string_view piece = all.substr(at, end - at);
-                at = end < all.size() ? end + 1 : end;
+                const LineEnd lineEnd = FindLineEnd(all, at);
+                std::string_view piece = all.substr(at, lineEnd.end - at);
+                at = lineEnd.next;
                 ++physical;
-                if (!piece.empty() && piece.back() == '\r')
-                    piece.remove_suffix(1);
                 if (!piece.empty() && piece.back() == '\\' && at < all.size()) {
                     piece.remove_suffix(1);
                     logical.append(piece);
@@ -148,6 +179,8 @@ private:
     {
         if (words.empty())
             return true;
+        if (!IsKeyword(words[0]))
+            return Refuse(Quoted(words[0]) + QStringLiteral(" is not an OBJ statement"));
         if (words[0] == "v")
             return ReadVertex(words);
         if (words[0] == "f")
@@ -159,10 +192,12 @@ private:
     {
         if (words.size() < 4)
             return Refuse(QStringLiteral("a vertex needs three coordinates"));
+        if (words.size() > MaxVertexValues + 1)
+            return Refuse(QStringLiteral("a vertex has more than %1 values").arg(MaxVertexValues));
         if (staged_.vertexCount >= MaxVertices)
             return Refuse(QStringLiteral("more than %1 vertices").arg(MaxVertices));
         float xyz[3];
-        for (int k = 0; k < 3; ++k)  // a fourth value (w, or colours some programs add) is ignored
+        for (int k = 0; k < 3; ++k)  // w, or the colour some programs add, is ignored
             if (!ReadCoordinate(words[static_cast<size_t>(k) + 1], xyz[k]))
                 return false;
         const std::int32_t i = staged_.vertexCount++;
@@ -174,6 +209,8 @@ private:
 
     bool ReadCoordinate(std::string_view word, float& value)
     {
+        if (word.size() > MaxNumberText)
+            return Refuse(Quoted(word) + QStringLiteral(" is longer than %1 characters").arg(MaxNumberText));
         if (IsNonFiniteWord(word))
             return Refuse(Quoted(word) + QStringLiteral(" is not a finite number"));
         // Converted as the listing scanner converts, so a value means the same in both files.
@@ -293,6 +330,19 @@ bool ImportObjFile(TForm1& form, const TFileName& path, QString& error)
     return ImportObjText(form, bytes, name, error);
 }
 
+namespace {
+
+// The shortest text that reads back to the same float32, so that an exported model imports as
+// it is and exports again to the same bytes. Nothing is zeroed: OBJ has no 0.00001 rule.
+void AppendCoordinate(QByteArray& out, float value)
+{
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    out.append(text, result.ptr - text);
+}
+
+}  // namespace
+
 QByteArray BuildObj(const TForm1& form)
 {
     const std::int32_t vertices = std::clamp(form.FVertexCount, 0, MaxVertices);
@@ -303,11 +353,11 @@ QByteArray BuildObj(const TForm1& form)
            QByteArray::number(faces) + (faces == 1 ? " face\n" : " faces\n");
     for (std::int32_t i = 0; i < vertices; ++i) {
         out += "v ";
-        out += CoordinateText(form.FVertexX[i]).c_str();
+        AppendCoordinate(out, form.FVertexX[i]);
         out += ' ';
-        out += CoordinateText(form.FVertexY[i]).c_str();
+        AppendCoordinate(out, form.FVertexY[i]);
         out += ' ';
-        out += CoordinateText(form.FVertexZ[i]).c_str();
+        AppendCoordinate(out, form.FVertexZ[i]);
         out += '\n';
     }
     for (std::int32_t j = 0; j < faces; ++j) {
