@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,19 @@ TEST(ReadNumbers, RoundToTheNearestFloatWithoutDoubleRounding)
     EXPECT_EQ(v, 0.0f);
     for (const char* bad : {"", " ", "+", "-", "e5", "+e5", "1 e5", "1e5 x", "--1", "1,5", "∞"})
         EXPECT_FALSE(Read::ParseNumber(bad, v)) << bad;
+}
+
+// A number text of any length converts: the window keeps listing values short, but OBJ words and
+// the check hand over longer ones.
+TEST(ReadNumbers, TextsLongerThanAWindowConvert)
+{
+    float v = 0;
+    ASSERT_TRUE(Read::ParseNumber("1." + std::string(600, '0'), v));
+    EXPECT_EQ(v, 1.0f);
+    ASSERT_TRUE(Read::ParseNumber("0." + std::string(700, '0') + "5e705", v));
+    EXPECT_EQ(v, 50000.0f);
+    ASSERT_TRUE(Read::ParseNumber("7" + std::string(5000, '3'), v));
+    EXPECT_EQ(v, std::numeric_limits<float>::max());
 }
 
 TEST(ReadNumbers, ConversionIgnoresTheProcessLocale)

@@ -20,6 +20,8 @@ TEST(PrintableText, EscapesControlBytesAndInvalidUtf8)
         {"\xc0\xaf", "\\xc0\\xaf"},                  // overlong form
         {"\xed\xa0\x80", "\\xed\\xa0\\x80"},         // surrogate
         {"\xe9\x87", "\\xe9\\x87"},                  // cut short at the end
+        {"\xc2\x9b" "2J", "\\xc2\\x9b" "2J"},           // CSI, a control in UTF-8
+        {"\xc2\xa0", "\xc2\xa0"},                    // no-break space stays
     };
     for (const Row& row : rows)
         EXPECT_EQ(PrintableText(row.in), row.out) << row.in.toStdString();

@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -161,7 +162,17 @@ bool ConvertAsWritten(const char* first, const char* last, float& magnitude)
 bool ConvertSpelledOut(std::string_view integer, std::string_view fraction, long long exponent, long long lead,
                        float& magnitude)
 {
-    char clean[2 * WindowLength];
+    // A value read from a window fits the buffer on the stack; a longer text (OBJ words, say) is
+    // spelled out on the heap, so no length can run past the buffer.
+    char onStack[2 * WindowLength];
+    std::string onHeap;
+    char* clean = onStack;
+    size_t capacity = sizeof onStack;
+    if (const size_t needed = integer.size() + fraction.size() + 32; needed > capacity) {
+        onHeap.resize(needed);
+        clean = onHeap.data();
+        capacity = needed;
+    }
     char* end = clean;
     if (integer.empty())
         *end++ = '0';
@@ -172,7 +183,7 @@ bool ConvertSpelledOut(std::string_view integer, std::string_view fraction, long
         end = std::copy(fraction.begin(), fraction.end(), end);
     }
     *end++ = 'e';
-    end = std::to_chars(end, clean + sizeof clean, exponent).ptr;
+    end = std::to_chars(end, clean + capacity, exponent).ptr;
     const auto result = std::from_chars(clean, end, magnitude);
     if (result.ec == std::errc::result_out_of_range)
         magnitude = lead > 0 ? std::numeric_limits<float>::max() : 0.0f;

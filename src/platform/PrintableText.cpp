@@ -39,6 +39,13 @@ qsizetype Utf8SequenceLength(QByteArrayView bytes, qsizetype i)
     return length;
 }
 
+// U+0080 to U+009F, the second set of terminal controls (CSI among them), are valid UTF-8 but
+// steer a terminal as ESC does.
+bool IsC1Control(QByteArrayView bytes, qsizetype i)
+{
+    return static_cast<unsigned char>(bytes[i]) == 0xC2 && static_cast<unsigned char>(bytes[i + 1]) <= 0x9F;
+}
+
 void AppendEscape(QByteArray& out, unsigned char byte)
 {
     constexpr char Hex[] = "0123456789abcdef";
@@ -65,7 +72,7 @@ QByteArray PrintableText(QByteArrayView bytes, qsizetype limit)
             else
                 out += static_cast<char>(byte);
             ++i;
-        } else if (const qsizetype length = Utf8SequenceLength(bytes, i)) {
+        } else if (const qsizetype length = Utf8SequenceLength(bytes, i); length && !IsC1Control(bytes, i)) {
             out.append(bytes.data() + i, length);
             i += length;
         } else {
