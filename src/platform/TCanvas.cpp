@@ -429,6 +429,17 @@ void FillArea(const Surface& s, std::int64_t left, std::int64_t top, std::int64_
         BrushSpan(s, y, x0, x1, Brush.Style, colour);
 }
 
+// Left..Right-1 by Top..Bottom-1 in one colour, clipped.
+void FillSolid(const Surface& s, const TRect& r, std::uint32_t colour)
+{
+    const std::int64_t x0 = std::max<std::int64_t>(r.Left, 0), x1 = std::min<std::int64_t>(r.Right, s.width);
+    const std::int64_t y0 = std::max<std::int64_t>(r.Top, 0), y1 = std::min<std::int64_t>(r.Bottom, s.height);
+    if (x0 >= x1)
+        return;
+    for (std::int64_t y = y0; y < y1; ++y)
+        FillPixels(s.Row(y) + x0, x1 - x0, colour);
+}
+
 // The border pixels of Left..Right-1 by Top..Bottom-1 in the pen, each once.
 void Outline(const Surface& s, std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
              const TPen& Pen)
@@ -492,6 +503,15 @@ void TCanvas::FillRect(const TRect& rect)
     Surface s;
     if (Acquire(image_, layout_, s))
         FillArea(s, rect.Left, rect.Top, rect.Right, rect.Bottom, Brush);
+}
+
+void TCanvas::FillRects(const TRect* rects, const TColor* colours, int count)
+{
+    Surface s;
+    if (rects == nullptr || colours == nullptr || count <= 0 || !Acquire(image_, layout_, s))
+        return;
+    for (int i = 0; i < count; ++i)
+        FillSolid(s, rects[i], ToArgb32(colours[i]));
 }
 
 void TCanvas::Draw(int x, int y, const QImage& source)

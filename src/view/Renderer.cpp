@@ -135,11 +135,13 @@ void DrawFace(const TForm1& form, const FaceScratch& scratch, TCanvas& canvas, s
     const double facing = double(normal.x) * away.x + double(normal.y) * away.y + double(normal.z) * away.z;
     canvas.Brush.Style = facing > 0 ? bsSolid : bsFDiagonal;
     canvas.Polygon(q, 4);
-    canvas.Brush.Style = bsSolid;
+    TRect marks[4];
+    TColor markColours[4];
     for (int k = 0; k < 4; ++k) {
-        canvas.Brush.Color = form.FVertexSelected[corners[k]] ? clRed : clBlack;
-        canvas.FillRect(TRect{q[k].x - 1, q[k].y - 1, q[k].x + 2, q[k].y + 2});
+        marks[k] = TRect{q[k].x - 1, q[k].y - 1, q[k].x + 2, q[k].y + 2};
+        markColours[k] = form.FVertexSelected[corners[k]] ? clRed : clBlack;
     }
+    canvas.FillRects(marks, markColours, 4);
 }
 
 void DrawFaces(TForm1& form, TCanvas& canvas)
