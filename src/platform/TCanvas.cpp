@@ -242,25 +242,33 @@ void CopyLine(TPoint a, TPoint b, const Surface& s, std::uint32_t pen)
 
 // One edge of a polygon, top to bottom, stepping its crossing with the row centres. The crossing
 // at row y is c = xTop + (y + 0.5 - yTop) dx / h, and its first pixel inside is ceil(c - 0.5) =
-// xTop + ceil(N / 2h) with N = (2 (y - yTop) + 1) dx - h, kept as N = q 2h + r, 0 <= r < 2h.
+// xTop + ceil(N / 2h) with N = (2 (y - yTop) + 1) dx - h. The edge keeps that pixel x and the
+// remainder s = (x - xTop) 2h - N, 0 <= s < 2h, so reading the crossing costs nothing.
 // No member initialisers: a polygon's edge buffer is filled by MakeEdge, never zeroed first.
 struct FillEdge {
     std::int64_t top;     // first row whose centre the edge crosses
     std::int64_t bottom;  // one past the last
-    std::int64_t xTop;
-    std::int64_t q, r;
-    std::int64_t stepQ, stepR, twoH;
+    std::int64_t x;
+    std::int64_t s;
+    std::int64_t stepQ, stepR, twoH;  // 2 dx = stepQ 2h + stepR, 0 <= stepR < 2h
 
-    std::int64_t Crossing() const { return xTop + q + (r > 0 ? 1 : 0); }
-    void Step()  // without a branch: the carry follows the slope, which a predictor cannot
+    std::int64_t Crossing() const { return x; }
+    void Step()  // without a branch: the borrow follows the slope, which a predictor cannot
     {
-        q += stepQ;
-        r += stepR;
-        const bool carry = r >= twoH;
-        r -= carry ? twoH : 0;
-        q += carry;
+        x += stepQ;
+        s -= stepR;
+        const bool borrow = s < 0;
+        s += borrow ? twoH : 0;
+        x += borrow;
     }
 };
+
+// The edge from a down to b (a.y < b.y) at row max(a.y, firstRow), from N = q 2h + r, 0 <= r < 2h.
+void SetCrossing(FillEdge& e, std::int64_t xTop, std::int64_t q, std::int64_t r)
+{
+    e.x = xTop + q + (r > 0 ? 1 : 0);
+    e.s = r > 0 ? e.twoH - r : 0;
+}
 
 template <class Int>
 FillEdge MakeEdgeIn(TPoint a, TPoint b, std::int64_t firstRow)
@@ -268,23 +276,45 @@ FillEdge MakeEdgeIn(TPoint a, TPoint b, std::int64_t firstRow)
     FillEdge e;
     e.top = a.y;
     e.bottom = b.y;
-    e.xTop = a.x;
     const std::int64_t h = std::int64_t{b.y} - a.y, dx = std::int64_t{b.x} - a.x;
     e.twoH = 2 * h;
     const std::int64_t row = std::max(e.top, firstRow);
     const Int n = Int{2 * (row - e.top) + 1} * dx - h;
     const Int q = FloorDiv<Int>(n, e.twoH);
-    e.q = static_cast<std::int64_t>(q);
-    e.r = static_cast<std::int64_t>(n - q * e.twoH);
     e.stepQ = FloorDiv(2 * dx, e.twoH);
     e.stepR = 2 * dx - e.stepQ * e.twoH;
+    SetCrossing(e, a.x, static_cast<std::int64_t>(q), static_cast<std::int64_t>(n - q * e.twoH));
     return e;
 }
 
-FillEdge MakeEdge(TPoint a, TPoint b, std::int64_t firstRow)
+// An edge that starts on the image and lies within the narrow range, with one division: there
+// N = dx - h, and with dx = stepQ h + rem, 0 <= rem < h, N = (stepQ - 1) h + rem, whose quotient
+// by 2h follows from the parity of stepQ.
+FillEdge MakeStartingEdge(TPoint a, TPoint b)
+{
+    FillEdge e;
+    e.top = a.y;
+    e.bottom = b.y;
+    const std::int64_t h = std::int64_t{b.y} - a.y, dx = std::int64_t{b.x} - a.x;
+    e.twoH = 2 * h;
+    e.stepQ = FloorDiv(dx, h);
+    const std::int64_t rem = dx - e.stepQ * h;
+    e.stepR = 2 * rem;
+    const std::int64_t half = e.stepQ >> 1;  // floor(stepQ / 2)
+    if ((e.stepQ & 1) != 0)
+        SetCrossing(e, a.x, half, rem);
+    else
+        SetCrossing(e, a.x, half - 1, rem + h);
+    return e;
+}
+
+// narrow: every point of the polygon lies within the narrow range.
+FillEdge MakeEdge(TPoint a, TPoint b, std::int64_t firstRow, bool narrow)
 {
     if (a.y > b.y)
         std::swap(a, b);
+    if (narrow)
+        return a.y >= firstRow ? MakeStartingEdge(a, b) : MakeEdgeIn<std::int64_t>(a, b, firstRow);
     return Narrow(a, b) ? MakeEdgeIn<std::int64_t>(a, b, firstRow) : MakeEdgeIn<Wide>(a, b, firstRow);
 }
 
@@ -315,18 +345,28 @@ void Stroke(const Surface& s, const TPoint* points, int count, bool closed, cons
 }
 
 // Rows y0..y1-1 crossed by exactly the two edges a and b: each row is inside between them.
-void FillBandBetween(const Surface& s, FillEdge& a, FillEdge& b, std::int64_t y0, std::int64_t y1,
-                     TBrushStyle style, std::uint32_t colour)
+template <TBrushStyle Style>
+void FillBandBetweenIn(const Surface& s, FillEdge& a, FillEdge& b, std::int64_t y0, std::int64_t y1,
+                       std::uint32_t colour)
 {
     for (std::int64_t y = y0; y < y1; ++y) {
         const std::int64_t xa = a.Crossing(), xb = b.Crossing();
         const std::int64_t x0 = std::max<std::int64_t>(std::min(xa, xb), 0);
         const std::int64_t x1 = std::min<std::int64_t>(std::max(xa, xb), s.width);
         if (x0 < x1)
-            BrushSpan(s, y, x0, x1, style, colour);
+            BrushSpan(s, y, x0, x1, Style, colour);
         a.Step();
         b.Step();
     }
+}
+
+void FillBandBetween(const Surface& s, FillEdge& a, FillEdge& b, std::int64_t y0, std::int64_t y1,
+                     TBrushStyle style, std::uint32_t colour)
+{
+    if (style == bsSolid)  // chosen once per band, not per row
+        FillBandBetweenIn<bsSolid>(s, a, b, y0, y1, colour);
+    else
+        FillBandBetweenIn<bsFDiagonal>(s, a, b, y0, y1, colour);
 }
 
 // Rows y0..y1-1 crossed by the n edges in active: the crossings of each row, sorted, pair up.
@@ -357,9 +397,12 @@ void FillPolygonInterior(const Surface& s, const TPoint* points, int count, cons
     if (points == nullptr || count < 3)
         return;
     std::int64_t yMin = points[0].y, yMax = points[0].y;
+    std::int64_t xMin = points[0].x, xMax = points[0].x;
     for (int i = 1; i < count; ++i) {
         yMin = std::min<std::int64_t>(yMin, points[i].y);
         yMax = std::max<std::int64_t>(yMax, points[i].y);
+        xMin = std::min<std::int64_t>(xMin, points[i].x);
+        xMax = std::max<std::int64_t>(xMax, points[i].x);
     }
     // Rows whose centre y + 0.5 lies strictly between the lowest and highest point, on the image.
     const std::int64_t firstRow = std::max<std::int64_t>(yMin, 0);
@@ -385,12 +428,14 @@ void FillPolygonInterior(const Surface& s, const TPoint* points, int count, cons
         crossings = crossingHeap.data();
         active = activeHeap.data();
     }
+    const bool narrow = Narrow(TPoint{static_cast<std::int32_t>(xMin), static_cast<std::int32_t>(yMin)},
+                               TPoint{static_cast<std::int32_t>(xMax), static_cast<std::int32_t>(yMax)});
     int edgeCount = 0;
     for (int i = 0; i < count; ++i) {
         const TPoint a = points[i], b = points[(i + 1) % count];
         if (a.y == b.y || std::max(a.y, b.y) <= firstRow || std::min(a.y, b.y) > lastRow)
             continue;  // horizontal edges cross no row centre
-        edges[edgeCount++] = MakeEdge(a, b, firstRow);
+        edges[edgeCount++] = MakeEdge(a, b, firstRow, narrow);
     }
 
     const std::uint32_t colour = ToArgb32(Brush.Color);
