@@ -240,6 +240,30 @@ void CopyLine(TPoint a, TPoint b, const Surface& s, std::uint32_t pen)
     }
 }
 
+// CopyLine for a segment whose ends both lie on the image, where the whole walk does and nothing
+// needs clipping: the same pixels for less set-up.
+void CopyLineOnImage(TPoint a, TPoint b, std::uint32_t* pixels, std::ptrdiff_t row, std::uint32_t pen)
+{
+    const std::ptrdiff_t dx = std::ptrdiff_t{b.x} - a.x, dy = std::ptrdiff_t{b.y} - a.y;
+    const std::ptrdiff_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const bool xMajor = adx >= ady;
+    const std::ptrdiff_t run = xMajor ? adx : ady, rise = xMajor ? ady : adx;
+    const std::ptrdiff_t sm = (xMajor ? dx : dy) > 0 ? 1 : -1, sn = (xMajor ? dy : dx) >= 0 ? 1 : -1;
+    const std::ptrdiff_t majorStep = xMajor ? sm : sm * row;
+    const std::ptrdiff_t minorStep = xMajor ? sn * row : sn;
+    const std::ptrdiff_t twoRun = 2 * run, twoRise = 2 * rise;
+    std::ptrdiff_t at = a.y * row + a.x;
+    std::ptrdiff_t error = run - 1;
+    for (std::ptrdiff_t i = 0; i < run; ++i) {
+        pixels[at] = pen;
+        at += majorStep;
+        error += twoRise;
+        const bool sideways = error >= twoRun;
+        error -= sideways ? twoRun : 0;
+        at += sideways ? minorStep : 0;
+    }
+}
+
 // One edge of a polygon, top to bottom, stepping its crossing with the row centres. The crossing
 // at row y is c = xTop + (y + 0.5 - yTop) dx / h, and its first pixel inside is ceil(c - 0.5) =
 // xTop + ceil(N / 2h) with N = (2 (y - yTop) + 1) dx - h. The edge keeps that pixel x and the
@@ -327,6 +351,16 @@ void Stroke(const Surface& s, const TPoint* points, int count, bool closed, cons
     const std::uint32_t pen = ToArgb32(Pen.Color);
     const int segments = closed ? count : count - 1;
     if (Pen.Mode == pmCopy) {
+        bool onImage = true;
+        for (int i = 0; i < count; ++i)
+            onImage = onImage && s.Contains(points[i]);
+        if (onImage) {  // the common case of a face in view: no segment needs clipping
+            std::uint32_t* const pixels = s.Row(0);
+            const std::ptrdiff_t row = s.stride / 4;  // a 32-bit image's lines are whole pixels long
+            for (int i = 0; i < segments; ++i)
+                CopyLineOnImage(points[i], points[i + 1 < count ? i + 1 : 0], pixels, row, pen);
+            return;
+        }
         for (int i = 0; i < segments; ++i)
             CopyLine(points[i], points[(i + 1) % count], s, pen);
         return;
