@@ -198,7 +198,7 @@ std::int32_t Read::Pos(std::string_view s, std::string_view t)
     return 0;
 }
 
-std::string_view Read::Copy(std::string_view s, std::int32_t index, std::int32_t count)
+inline std::string_view Read::Copy(std::string_view s, std::int32_t index, std::int32_t count)
 {
     if (index < 1)
         index = 1;
