@@ -234,9 +234,9 @@ void CopyLine(TPoint a, TPoint b, const Surface& s, std::uint32_t pen)
         pixels[at] = pen;
         at += majorStep;
         error += twoRise;
-        const bool sideways = error >= twoRun;
-        error -= sideways ? twoRun : 0;
-        at += sideways ? minorStep : 0;
+        const std::ptrdiff_t sideways = -static_cast<std::ptrdiff_t>(error >= twoRun);  // a mask: no jump
+        error -= twoRun & sideways;
+        at += minorStep & sideways;
     }
 }
 
@@ -258,9 +258,9 @@ void CopyLineOnImage(TPoint a, TPoint b, std::uint32_t* pixels, std::ptrdiff_t r
         pixels[at] = pen;
         at += majorStep;
         error += twoRise;
-        const bool sideways = error >= twoRun;
-        error -= sideways ? twoRun : 0;
-        at += sideways ? minorStep : 0;
+        const std::ptrdiff_t sideways = -static_cast<std::ptrdiff_t>(error >= twoRun);  // a mask: no jump
+        error -= twoRun & sideways;
+        at += minorStep & sideways;
     }
 }
 
@@ -281,9 +281,9 @@ struct FillEdge {
     {
         x += stepQ;
         s -= stepR;
-        const bool borrow = s < 0;
-        s += borrow ? twoH : 0;
-        x += borrow;
+        const std::int64_t borrow = s >> 63;  // all ones when s < 0: a mask, which compilers do not
+        s += twoH & borrow;                   // turn into a jump as they may a choice
+        x -= borrow;
     }
 };
 
