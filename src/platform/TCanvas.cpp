@@ -23,11 +23,13 @@ bool Narrow(TPoint a, TPoint b)
            std::llabs(b.y) < NarrowLimit;
 }
 
+// Rounding fixed without a jump: the signs of the edges and segments that reach these are
+// as unpredictable as their slopes.
 template <class Int>
 Int FloorDiv(Int a, Int b)  // b > 0
 {
     const Int q = a / b;
-    return (a % b != 0 && a < 0) ? q - 1 : q;
+    return q - static_cast<Int>((a % b != 0) & (a < 0));
 }
 
 template <class Int>
@@ -134,8 +136,8 @@ Segment MakeSegment(TPoint a, TPoint b, std::int64_t width, std::int64_t height)
     g.nLimit = g.xMajor ? height : width;
     g.run = std::llabs(dm);
     g.rise = std::llabs(dn);
-    g.sm = dm > 0 ? 1 : -1;
-    g.sn = dn >= 0 ? 1 : -1;
+    g.sm = 2 * std::int64_t{dm > 0} - 1;
+    g.sn = 2 * std::int64_t{dn >= 0} - 1;
     return g;
 }
 
@@ -248,7 +250,8 @@ void CopyLineOnImage(TPoint a, TPoint b, std::uint32_t* pixels, std::ptrdiff_t r
     const std::ptrdiff_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
     const bool xMajor = adx >= ady;
     const std::ptrdiff_t run = xMajor ? adx : ady, rise = xMajor ? ady : adx;
-    const std::ptrdiff_t sm = (xMajor ? dx : dy) > 0 ? 1 : -1, sn = (xMajor ? dy : dx) >= 0 ? 1 : -1;
+    const std::ptrdiff_t sm = 2 * std::ptrdiff_t{(xMajor ? dx : dy) > 0} - 1;
+    const std::ptrdiff_t sn = 2 * std::ptrdiff_t{(xMajor ? dy : dx) >= 0} - 1;
     const std::ptrdiff_t majorStep = xMajor ? sm : sm * row;
     const std::ptrdiff_t minorStep = xMajor ? sn * row : sn;
     const std::ptrdiff_t twoRun = 2 * run, twoRise = 2 * rise;
@@ -325,10 +328,8 @@ FillEdge MakeStartingEdge(TPoint a, TPoint b)
     const std::int64_t rem = dx - e.stepQ * h;
     e.stepR = 2 * rem;
     const std::int64_t half = e.stepQ >> 1;  // floor(stepQ / 2)
-    if ((e.stepQ & 1) != 0)
-        SetCrossing(e, a.x, half, rem);
-    else
-        SetCrossing(e, a.x, half - 1, rem + h);
+    const std::int64_t odd = e.stepQ & 1;
+    SetCrossing(e, a.x, half - 1 + odd, rem + (h & (odd - 1)));  // odd: half and rem; even: half - 1, rem + h
     return e;
 }
 
@@ -511,6 +512,18 @@ void FillArea(const Surface& s, std::int64_t left, std::int64_t top, std::int64_
 // Left..Right-1 by Top..Bottom-1 in one colour, clipped.
 void FillSolid(const Surface& s, const TRect& r, std::uint32_t colour)
 {
+    if (r.Left >= 0 && r.Top >= 0 && r.Right <= s.width && r.Bottom <= s.height &&
+        std::int64_t{r.Right} - r.Left == 3 && std::int64_t{r.Bottom} - r.Top == 3) {
+        // A vertex mark on the image: nine stores, no loop whose end a predictor would miss.
+        std::uint32_t* p = s.Pixel(r.Left, r.Top);
+        const std::ptrdiff_t row = s.stride / 4;
+        p[0] = p[1] = p[2] = colour;
+        p += row;
+        p[0] = p[1] = p[2] = colour;
+        p += row;
+        p[0] = p[1] = p[2] = colour;
+        return;
+    }
     const std::int64_t x0 = std::max<std::int64_t>(r.Left, 0), x1 = std::min<std::int64_t>(r.Right, s.width);
     const std::int64_t y0 = std::max<std::int64_t>(r.Top, 0), y1 = std::min<std::int64_t>(r.Bottom, s.height);
     if (x0 >= x1)
