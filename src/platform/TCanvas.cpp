@@ -216,6 +216,24 @@ void WalkLine(TPoint a, TPoint b, const Surface& s, Plot plot)
     }
 }
 
+// steps pixels from at on set to pen, each step along the major axis and, where the error term
+// reaches twoRun, sideways too. Whether a step goes sideways (error + twoRise >= twoRun) picks one
+// of two precomputed moves by index, which leaves no jump to mispredict on a sloped line.
+void WalkPixels(std::uint32_t* pixels, std::ptrdiff_t at, std::ptrdiff_t error, std::int64_t steps,
+                std::int64_t twoRun, std::int64_t twoRise, std::ptrdiff_t majorStep, std::ptrdiff_t minorStep,
+                std::uint32_t pen)
+{
+    const std::ptrdiff_t move[2] = {majorStep, majorStep + minorStep};
+    const std::ptrdiff_t change[2] = {twoRise, twoRise - twoRun};
+    const std::ptrdiff_t limit = twoRun - twoRise;
+    for (std::int64_t i = 0; i < steps; ++i) {
+        pixels[at] = pen;
+        const std::size_t sideways = error >= limit;
+        at += move[sideways];
+        error += change[sideways];
+    }
+}
+
 // The pixels WalkLine picks, set to the pen colour by stepping an offset into the image: one
 // add per step along the line, one more where it steps sideways.
 void CopyLine(TPoint a, TPoint b, const Surface& s, std::uint32_t pen)
@@ -230,16 +248,8 @@ void CopyLine(TPoint a, TPoint b, const Surface& s, std::uint32_t pen)
     const std::ptrdiff_t minorStep = g.xMajor ? g.sn * row : g.sn;
     const std::int64_t m = g.m0 + g.sm * w.first;
     std::ptrdiff_t at = g.xMajor ? w.n * row + m : m * row + w.n;
-    const std::int64_t twoRun = 2 * g.run, twoRise = 2 * g.rise;
-    std::int64_t error = w.error;
-    for (std::int64_t i = w.first; i <= w.last; ++i) {
-        pixels[at] = pen;
-        at += majorStep;
-        error += twoRise;
-        const std::ptrdiff_t sideways = -static_cast<std::ptrdiff_t>(error >= twoRun);  // a mask: no jump
-        error -= twoRun & sideways;
-        at += minorStep & sideways;
-    }
+    std::ptrdiff_t error = w.error;
+    WalkPixels(pixels, at, error, w.last - w.first + 1, 2 * g.run, 2 * g.rise, majorStep, minorStep, pen);
 }
 
 // CopyLine for a segment whose ends both lie on the image, where the whole walk does and nothing
@@ -254,17 +264,9 @@ void CopyLineOnImage(TPoint a, TPoint b, std::uint32_t* pixels, std::ptrdiff_t r
     const std::ptrdiff_t sn = 2 * std::ptrdiff_t{(xMajor ? dy : dx) >= 0} - 1;
     const std::ptrdiff_t majorStep = xMajor ? sm : sm * row;
     const std::ptrdiff_t minorStep = xMajor ? sn * row : sn;
-    const std::ptrdiff_t twoRun = 2 * run, twoRise = 2 * rise;
     std::ptrdiff_t at = a.y * row + a.x;
     std::ptrdiff_t error = run - 1;
-    for (std::ptrdiff_t i = 0; i < run; ++i) {
-        pixels[at] = pen;
-        at += majorStep;
-        error += twoRise;
-        const std::ptrdiff_t sideways = -static_cast<std::ptrdiff_t>(error >= twoRun);  // a mask: no jump
-        error -= twoRun & sideways;
-        at += minorStep & sideways;
-    }
+    WalkPixels(pixels, at, error, run, 2 * run, 2 * rise, majorStep, minorStep, pen);
 }
 
 // One edge of a polygon, top to bottom, stepping its crossing with the row centres. The crossing
