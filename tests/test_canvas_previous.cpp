@@ -434,3 +434,31 @@ TEST(CanvasAgainstPrevious, RandomVerbsGiveTheSamePixels)
         }
     }
 }
+
+TEST(CanvasAgainstPrevious, RectanglesInOneCallGiveThePixelsOfOneFillEach)
+{
+    Draw draw(20261223);
+    for (int scene = 0; scene < 200; ++scene) {
+        const int width = draw.Int(1, 90), height = draw.Int(1, 70);
+        QImage ours = Patterned(width, height), previous = Patterned(width, height);
+        TCanvas canvas(ours);
+        PreviousCanvas reference(previous);
+        reference.Brush.Style = bsSolid;
+        canvas.Brush = TBrush{RGBColor(1, 2, 3), bsFDiagonal};
+        std::vector<TRect> rects(static_cast<size_t>(draw.Int(0, 9)));
+        std::vector<TColor> colours(rects.size());
+        for (size_t i = 0; i < rects.size(); ++i) {
+            const int x = draw.Coordinate(width), y = draw.Coordinate(height);
+            // Mostly marks around a point, which overlap and cross the edges; sometimes any rectangle.
+            rects[i] = draw.Chance(70) ? TRect{x - 1, y - 1, x + 2, y + 2}
+                                       : TRect{x, y, draw.Coordinate(width), draw.Coordinate(height)};
+            colours[i] = draw.Colour();
+            reference.Brush.Color = colours[i];
+            reference.FillRect(rects[i]);
+        }
+        canvas.FillRects(rects.data(), colours.data(), static_cast<int>(rects.size()));
+        ASSERT_EQ(ours, previous) << "scene " << scene;
+        EXPECT_EQ(canvas.Brush.Color, RGBColor(1, 2, 3));
+        EXPECT_EQ(canvas.Brush.Style, bsFDiagonal);
+    }
+}

@@ -273,3 +273,19 @@ TEST(ReadAgainstPrevious, RandomNumbersConvertToTheSameFloat)
         }
     }
 }
+
+TEST(ReadAgainstPrevious, PlainNumbersAtTheEdgesConvertToTheSameFloat)
+{
+    // Digits, "." and "-" alone, as the writer writes them, where the range or the syntax decides.
+    const std::string tiny = "0." + std::string(60, '0') + "1", huge = std::string(45, '9');
+    for (const std::string& text :
+         {tiny, "-" + tiny, huge, "-" + huge, huge + ".5", "-" + std::string(39, '3'), std::string(38, '3') + ".25",
+          std::string("."), std::string("-."), std::string("-"), std::string("--5"), std::string("5-"),
+          std::string("1.2.3"), std::string("-0"), std::string(" -0.0"), std::string("  -.5"), std::string("5."),
+          std::string("007"), std::string("-1024.5"), std::string("0.1000000000000000055511151231257827")}) {
+        float ours = -1.0f, previous = -1.0f;
+        const bool a = Read::ParseNumber(text, ours), b = PreviousParseNumber(text, previous);
+        ASSERT_EQ(a, b) << text;
+        EXPECT_EQ(std::memcmp(&ours, &previous, sizeof ours), 0) << text;
+    }
+}

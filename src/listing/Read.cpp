@@ -134,18 +134,27 @@ struct ValueText {
     std::string_view View() const { return {bytes, length}; }
 };
 
-// The decimal exponent of the leading significant digit (1 for "5", 0 for "0.5", -1 for
-// "0.05"), so an overflow can be told from an underflow without converting.
-long long LeadingExponent(std::string_view integer, std::string_view fraction, long long exponent)
+// Where a mantissa's first nonzero digit is: its index in the integer digits, or else in the
+// fraction's (npos where a part has none, and the fraction is not searched once the integer has
+// one). Both npos: the value is zero.
+struct FirstNonzero {
+    size_t integer;
+    size_t fraction;
+};
+
+FirstNonzero FindFirstNonzero(std::string_view integer, std::string_view fraction)
 {
-    const size_t firstInteger = integer.find_first_not_of('0');
-    long long lead;
-    if (firstInteger != std::string_view::npos) {
-        lead = static_cast<long long>(integer.size() - firstInteger);
-    } else {
-        const size_t firstFraction = fraction.find_first_not_of('0');
-        lead = -static_cast<long long>(firstFraction);
-    }
+    const size_t inInteger = integer.find_first_not_of('0');
+    return {inInteger, inInteger == std::string_view::npos ? fraction.find_first_not_of('0') : std::string_view::npos};
+}
+
+// The decimal exponent of the leading significant digit (1 for "5", 0 for "0.5", -1 for
+// "0.05"), so an overflow can be told from an underflow without converting. The value is not zero.
+long long LeadingExponent(std::string_view integer, FirstNonzero first, long long exponent)
+{
+    const long long lead = first.integer != std::string_view::npos
+                               ? static_cast<long long>(integer.size() - first.integer)
+                               : -static_cast<long long>(first.fraction);
     return lead + exponent;
 }
 
@@ -192,6 +201,35 @@ bool ConvertSpelledOut(std::string_view integer, std::string_view fraction, long
     return true;
 }
 
+constexpr std::array<bool, 256> PlainNumberBytes = [] {
+    std::array<bool, 256> plain{};
+    for (const char c : {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '.', '-'})
+        plain[static_cast<unsigned char>(c)] = true;
+    return plain;
+}();
+
+// A value as the writer writes it: spaces, then nothing but digits, "." and "-". Where from_chars
+// takes all of such a text, it reads it as the full syntax would (a "-" first, digits with at most
+// one ".", no exponent), to the nearest float32; false for anything else, which goes the long way:
+// a "+", an exponent, a trailing space, a text from_chars stops short of or finds out of range.
+bool ParseAsWritten(std::string_view text, float& value)
+{
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    if (i == text.size())
+        return false;
+    for (size_t k = i; k < text.size(); ++k)
+        if (!PlainNumberBytes[static_cast<unsigned char>(text[k])])
+            return false;
+    float read = 0.0f;
+    const auto result = std::from_chars(text.data() + i, text.data() + text.size(), read);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+        return false;
+    value = read;
+    return true;
+}
+
 }  // namespace
 
 std::int32_t Read::Pos(std::string_view s, std::string_view t)
@@ -209,7 +247,7 @@ std::int32_t Read::Pos(std::string_view s, std::string_view t)
     return 0;
 }
 
-std::string_view Read::Copy(std::string_view s, std::int32_t index, std::int32_t count)
+inline std::string_view Read::Copy(std::string_view s, std::int32_t index, std::int32_t count)
 {
     if (index < 1)
         index = 1;
@@ -220,6 +258,8 @@ std::string_view Read::Copy(std::string_view s, std::int32_t index, std::int32_t
 
 bool Read::ParseNumber(std::string_view text, float& value)
 {
+    if (ParseAsWritten(text, value))  // the common case, in one pass and one conversion
+        return true;
     size_t i = 0;
     const size_t n = text.size();
     auto run = [&](auto accept) {
@@ -265,11 +305,11 @@ bool Read::ParseNumber(std::string_view text, float& value)
     if (negativeExponent)
         exponent = -exponent;
 
-    const bool allZero = integer.find_first_not_of('0') == std::string_view::npos &&
-                         fraction.find_first_not_of('0') == std::string_view::npos;
+    const FirstNonzero first = FindFirstNonzero(integer, fraction);
+    const bool allZero = first.integer == std::string_view::npos && first.fraction == std::string_view::npos;
     float magnitude = 0.0f;
     if (!allZero) {
-        const long long lead = LeadingExponent(integer, fraction, exponent);
+        const long long lead = LeadingExponent(integer, first, exponent);
         if (lead > 40) {
             magnitude = std::numeric_limits<float>::max();
         } else if (lead < -50) {

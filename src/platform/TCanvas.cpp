@@ -23,11 +23,13 @@ bool Narrow(TPoint a, TPoint b)
            std::llabs(b.y) < NarrowLimit;
 }
 
+// Rounding fixed without a jump: the signs of the edges and segments that reach these are
+// as unpredictable as their slopes.
 template <class Int>
 Int FloorDiv(Int a, Int b)  // b > 0
 {
     const Int q = a / b;
-    return (a % b != 0 && a < 0) ? q - 1 : q;
+    return q - static_cast<Int>((a % b != 0) & (a < 0));
 }
 
 template <class Int>
@@ -134,8 +136,8 @@ Segment MakeSegment(TPoint a, TPoint b, std::int64_t width, std::int64_t height)
     g.nLimit = g.xMajor ? height : width;
     g.run = std::llabs(dm);
     g.rise = std::llabs(dn);
-    g.sm = dm > 0 ? 1 : -1;
-    g.sn = dn >= 0 ? 1 : -1;
+    g.sm = 2 * std::int64_t{dm > 0} - 1;
+    g.sn = 2 * std::int64_t{dn >= 0} - 1;
     return g;
 }
 
@@ -214,6 +216,24 @@ void WalkLine(TPoint a, TPoint b, const Surface& s, Plot plot)
     }
 }
 
+// steps pixels from at on set to pen, each step along the major axis and, where the error term
+// reaches twoRun, sideways too. Whether a step goes sideways (error + twoRise >= twoRun) picks one
+// of two precomputed moves by index, which leaves no jump to mispredict on a sloped line.
+void WalkPixels(std::uint32_t* pixels, std::ptrdiff_t at, std::ptrdiff_t error, std::int64_t steps,
+                std::int64_t twoRun, std::int64_t twoRise, std::ptrdiff_t majorStep, std::ptrdiff_t minorStep,
+                std::uint32_t pen)
+{
+    const std::ptrdiff_t move[2] = {majorStep, majorStep + minorStep};
+    const std::ptrdiff_t change[2] = {twoRise, twoRise - twoRun};
+    const std::ptrdiff_t limit = twoRun - twoRise;
+    for (std::int64_t i = 0; i < steps; ++i) {
+        pixels[at] = pen;
+        const std::size_t sideways = error >= limit;
+        at += move[sideways];
+        error += change[sideways];
+    }
+}
+
 // The pixels WalkLine picks, set to the pen colour by stepping an offset into the image: one
 // add per step along the line, one more where it steps sideways.
 void CopyLine(TPoint a, TPoint b, const Surface& s, std::uint32_t pen)
@@ -228,39 +248,56 @@ void CopyLine(TPoint a, TPoint b, const Surface& s, std::uint32_t pen)
     const std::ptrdiff_t minorStep = g.xMajor ? g.sn * row : g.sn;
     const std::int64_t m = g.m0 + g.sm * w.first;
     std::ptrdiff_t at = g.xMajor ? w.n * row + m : m * row + w.n;
-    const std::int64_t twoRun = 2 * g.run, twoRise = 2 * g.rise;
-    std::int64_t error = w.error;
-    for (std::int64_t i = w.first; i <= w.last; ++i) {
-        pixels[at] = pen;
-        at += majorStep;
-        error += twoRise;
-        const bool sideways = error >= twoRun;
-        error -= sideways ? twoRun : 0;
-        at += sideways ? minorStep : 0;
-    }
+    std::ptrdiff_t error = w.error;
+    WalkPixels(pixels, at, error, w.last - w.first + 1, 2 * g.run, 2 * g.rise, majorStep, minorStep, pen);
+}
+
+// CopyLine for a segment whose ends both lie on the image, where the whole walk does and nothing
+// needs clipping: the same pixels for less set-up.
+void CopyLineOnImage(TPoint a, TPoint b, std::uint32_t* pixels, std::ptrdiff_t row, std::uint32_t pen)
+{
+    const std::ptrdiff_t dx = std::ptrdiff_t{b.x} - a.x, dy = std::ptrdiff_t{b.y} - a.y;
+    const std::ptrdiff_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const bool xMajor = adx >= ady;
+    const std::ptrdiff_t run = xMajor ? adx : ady, rise = xMajor ? ady : adx;
+    const std::ptrdiff_t sm = 2 * std::ptrdiff_t{(xMajor ? dx : dy) > 0} - 1;
+    const std::ptrdiff_t sn = 2 * std::ptrdiff_t{(xMajor ? dy : dx) >= 0} - 1;
+    const std::ptrdiff_t majorStep = xMajor ? sm : sm * row;
+    const std::ptrdiff_t minorStep = xMajor ? sn * row : sn;
+    std::ptrdiff_t at = a.y * row + a.x;
+    std::ptrdiff_t error = run - 1;
+    WalkPixels(pixels, at, error, run, 2 * run, 2 * rise, majorStep, minorStep, pen);
 }
 
 // One edge of a polygon, top to bottom, stepping its crossing with the row centres. The crossing
 // at row y is c = xTop + (y + 0.5 - yTop) dx / h, and its first pixel inside is ceil(c - 0.5) =
-// xTop + ceil(N / 2h) with N = (2 (y - yTop) + 1) dx - h, kept as N = q 2h + r, 0 <= r < 2h.
+// xTop + ceil(N / 2h) with N = (2 (y - yTop) + 1) dx - h. The edge keeps that pixel x and the
+// remainder s = (x - xTop) 2h - N, 0 <= s < 2h, so reading the crossing costs nothing.
 // No member initialisers: a polygon's edge buffer is filled by MakeEdge, never zeroed first.
 struct FillEdge {
     std::int64_t top;     // first row whose centre the edge crosses
     std::int64_t bottom;  // one past the last
-    std::int64_t xTop;
-    std::int64_t q, r;
-    std::int64_t stepQ, stepR, twoH;
+    std::int64_t x;
+    std::int64_t s;
+    std::int64_t stepQ, stepR, twoH;  // 2 dx = stepQ 2h + stepR, 0 <= stepR < 2h
 
-    std::int64_t Crossing() const { return xTop + q + (r > 0 ? 1 : 0); }
-    void Step()  // without a branch: the carry follows the slope, which a predictor cannot
+    std::int64_t Crossing() const { return x; }
+    void Step()  // without a branch: the borrow follows the slope, which a predictor cannot
     {
-        q += stepQ;
-        r += stepR;
-        const bool carry = r >= twoH;
-        r -= carry ? twoH : 0;
-        q += carry;
+        x += stepQ;
+        s -= stepR;
+        const std::int64_t borrow = s >> 63;  // all ones when s < 0: a mask, which compilers do not
+        s += twoH & borrow;                   // turn into a jump as they may a choice
+        x -= borrow;
     }
 };
+
+// The edge from a down to b (a.y < b.y) at row max(a.y, firstRow), from N = q 2h + r, 0 <= r < 2h.
+void SetCrossing(FillEdge& e, std::int64_t xTop, std::int64_t q, std::int64_t r)
+{
+    e.x = xTop + q + (r > 0 ? 1 : 0);
+    e.s = r > 0 ? e.twoH - r : 0;
+}
 
 template <class Int>
 FillEdge MakeEdgeIn(TPoint a, TPoint b, std::int64_t firstRow)
@@ -268,23 +305,43 @@ FillEdge MakeEdgeIn(TPoint a, TPoint b, std::int64_t firstRow)
     FillEdge e;
     e.top = a.y;
     e.bottom = b.y;
-    e.xTop = a.x;
     const std::int64_t h = std::int64_t{b.y} - a.y, dx = std::int64_t{b.x} - a.x;
     e.twoH = 2 * h;
     const std::int64_t row = std::max(e.top, firstRow);
     const Int n = Int{2 * (row - e.top) + 1} * dx - h;
     const Int q = FloorDiv<Int>(n, e.twoH);
-    e.q = static_cast<std::int64_t>(q);
-    e.r = static_cast<std::int64_t>(n - q * e.twoH);
     e.stepQ = FloorDiv(2 * dx, e.twoH);
     e.stepR = 2 * dx - e.stepQ * e.twoH;
+    SetCrossing(e, a.x, static_cast<std::int64_t>(q), static_cast<std::int64_t>(n - q * e.twoH));
     return e;
 }
 
-FillEdge MakeEdge(TPoint a, TPoint b, std::int64_t firstRow)
+// An edge that starts on the image and lies within the narrow range, with one division: there
+// N = dx - h, and with dx = stepQ h + rem, 0 <= rem < h, N = (stepQ - 1) h + rem, whose quotient
+// by 2h follows from the parity of stepQ.
+FillEdge MakeStartingEdge(TPoint a, TPoint b)
+{
+    FillEdge e;
+    e.top = a.y;
+    e.bottom = b.y;
+    const std::int64_t h = std::int64_t{b.y} - a.y, dx = std::int64_t{b.x} - a.x;
+    e.twoH = 2 * h;
+    e.stepQ = FloorDiv(dx, h);
+    const std::int64_t rem = dx - e.stepQ * h;
+    e.stepR = 2 * rem;
+    const std::int64_t half = e.stepQ >> 1;  // floor(stepQ / 2)
+    const std::int64_t odd = e.stepQ & 1;
+    SetCrossing(e, a.x, half - 1 + odd, rem + (h & (odd - 1)));  // odd: half and rem; even: half - 1, rem + h
+    return e;
+}
+
+// narrow: every point of the polygon lies within the narrow range.
+FillEdge MakeEdge(TPoint a, TPoint b, std::int64_t firstRow, bool narrow)
 {
     if (a.y > b.y)
         std::swap(a, b);
+    if (narrow)
+        return a.y >= firstRow ? MakeStartingEdge(a, b) : MakeEdgeIn<std::int64_t>(a, b, firstRow);
     return Narrow(a, b) ? MakeEdgeIn<std::int64_t>(a, b, firstRow) : MakeEdgeIn<Wide>(a, b, firstRow);
 }
 
@@ -297,6 +354,16 @@ void Stroke(const Surface& s, const TPoint* points, int count, bool closed, cons
     const std::uint32_t pen = ToArgb32(Pen.Color);
     const int segments = closed ? count : count - 1;
     if (Pen.Mode == pmCopy) {
+        bool onImage = true;
+        for (int i = 0; i < count; ++i)
+            onImage = onImage && s.Contains(points[i]);
+        if (onImage) {  // the common case of a face in view: no segment needs clipping
+            std::uint32_t* const pixels = s.Row(0);
+            const std::ptrdiff_t row = s.stride / 4;  // a 32-bit image's lines are whole pixels long
+            for (int i = 0; i < segments; ++i)
+                CopyLineOnImage(points[i], points[i + 1 < count ? i + 1 : 0], pixels, row, pen);
+            return;
+        }
         for (int i = 0; i < segments; ++i)
             CopyLine(points[i], points[(i + 1) % count], s, pen);
         return;
@@ -315,18 +382,28 @@ void Stroke(const Surface& s, const TPoint* points, int count, bool closed, cons
 }
 
 // Rows y0..y1-1 crossed by exactly the two edges a and b: each row is inside between them.
-void FillBandBetween(const Surface& s, FillEdge& a, FillEdge& b, std::int64_t y0, std::int64_t y1,
-                     TBrushStyle style, std::uint32_t colour)
+template <TBrushStyle Style>
+void FillBandBetweenIn(const Surface& s, FillEdge& a, FillEdge& b, std::int64_t y0, std::int64_t y1,
+                       std::uint32_t colour)
 {
     for (std::int64_t y = y0; y < y1; ++y) {
         const std::int64_t xa = a.Crossing(), xb = b.Crossing();
         const std::int64_t x0 = std::max<std::int64_t>(std::min(xa, xb), 0);
         const std::int64_t x1 = std::min<std::int64_t>(std::max(xa, xb), s.width);
         if (x0 < x1)
-            BrushSpan(s, y, x0, x1, style, colour);
+            BrushSpan(s, y, x0, x1, Style, colour);
         a.Step();
         b.Step();
     }
+}
+
+void FillBandBetween(const Surface& s, FillEdge& a, FillEdge& b, std::int64_t y0, std::int64_t y1,
+                     TBrushStyle style, std::uint32_t colour)
+{
+    if (style == bsSolid)  // chosen once per band, not per row
+        FillBandBetweenIn<bsSolid>(s, a, b, y0, y1, colour);
+    else
+        FillBandBetweenIn<bsFDiagonal>(s, a, b, y0, y1, colour);
 }
 
 // Rows y0..y1-1 crossed by the n edges in active: the crossings of each row, sorted, pair up.
@@ -357,9 +434,12 @@ void FillPolygonInterior(const Surface& s, const TPoint* points, int count, cons
     if (points == nullptr || count < 3)
         return;
     std::int64_t yMin = points[0].y, yMax = points[0].y;
+    std::int64_t xMin = points[0].x, xMax = points[0].x;
     for (int i = 1; i < count; ++i) {
         yMin = std::min<std::int64_t>(yMin, points[i].y);
         yMax = std::max<std::int64_t>(yMax, points[i].y);
+        xMin = std::min<std::int64_t>(xMin, points[i].x);
+        xMax = std::max<std::int64_t>(xMax, points[i].x);
     }
     // Rows whose centre y + 0.5 lies strictly between the lowest and highest point, on the image.
     const std::int64_t firstRow = std::max<std::int64_t>(yMin, 0);
@@ -385,12 +465,14 @@ void FillPolygonInterior(const Surface& s, const TPoint* points, int count, cons
         crossings = crossingHeap.data();
         active = activeHeap.data();
     }
+    const bool narrow = Narrow(TPoint{static_cast<std::int32_t>(xMin), static_cast<std::int32_t>(yMin)},
+                               TPoint{static_cast<std::int32_t>(xMax), static_cast<std::int32_t>(yMax)});
     int edgeCount = 0;
     for (int i = 0; i < count; ++i) {
         const TPoint a = points[i], b = points[(i + 1) % count];
         if (a.y == b.y || std::max(a.y, b.y) <= firstRow || std::min(a.y, b.y) > lastRow)
             continue;  // horizontal edges cross no row centre
-        edges[edgeCount++] = MakeEdge(a, b, firstRow);
+        edges[edgeCount++] = MakeEdge(a, b, firstRow, narrow);
     }
 
     const std::uint32_t colour = ToArgb32(Brush.Color);
@@ -427,6 +509,29 @@ void FillArea(const Surface& s, std::int64_t left, std::int64_t top, std::int64_
     const std::uint32_t colour = ToArgb32(Brush.Color);
     for (std::int64_t y = y0; y < y1; ++y)
         BrushSpan(s, y, x0, x1, Brush.Style, colour);
+}
+
+// Left..Right-1 by Top..Bottom-1 in one colour, clipped.
+void FillSolid(const Surface& s, const TRect& r, std::uint32_t colour)
+{
+    if (r.Left >= 0 && r.Top >= 0 && r.Right <= s.width && r.Bottom <= s.height &&
+        std::int64_t{r.Right} - r.Left == 3 && std::int64_t{r.Bottom} - r.Top == 3) {
+        // A vertex mark on the image: nine stores, no loop whose end a predictor would miss.
+        std::uint32_t* p = s.Pixel(r.Left, r.Top);
+        const std::ptrdiff_t row = s.stride / 4;
+        p[0] = p[1] = p[2] = colour;
+        p += row;
+        p[0] = p[1] = p[2] = colour;
+        p += row;
+        p[0] = p[1] = p[2] = colour;
+        return;
+    }
+    const std::int64_t x0 = std::max<std::int64_t>(r.Left, 0), x1 = std::min<std::int64_t>(r.Right, s.width);
+    const std::int64_t y0 = std::max<std::int64_t>(r.Top, 0), y1 = std::min<std::int64_t>(r.Bottom, s.height);
+    if (x0 >= x1)
+        return;
+    for (std::int64_t y = y0; y < y1; ++y)
+        FillPixels(s.Row(y) + x0, x1 - x0, colour);
 }
 
 // The border pixels of Left..Right-1 by Top..Bottom-1 in the pen, each once.
@@ -492,6 +597,15 @@ void TCanvas::FillRect(const TRect& rect)
     Surface s;
     if (Acquire(image_, layout_, s))
         FillArea(s, rect.Left, rect.Top, rect.Right, rect.Bottom, Brush);
+}
+
+void TCanvas::FillRects(const TRect* rects, const TColor* colours, int count)
+{
+    Surface s;
+    if (rects == nullptr || colours == nullptr || count <= 0 || !Acquire(image_, layout_, s))
+        return;
+    for (int i = 0; i < count; ++i)
+        FillSolid(s, rects[i], ToArgb32(colours[i]));
 }
 
 void TCanvas::Draw(int x, int y, const QImage& source)

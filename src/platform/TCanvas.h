@@ -73,6 +73,9 @@ public:
     void Rectangle(int left, int top, int right, int bottom);
     // Brush only, no outline; right and bottom edges exclusive, nothing when empty.
     void FillRect(const TRect& rect);
+    // Each rectangle filled in its own colour, in order, as FillRect with a solid brush of that
+    // colour would; the brush is left as it was. Many small marks cost one call.
+    void FillRects(const TRect* rects, const TColor* colours, int count);
     // Copies the whole source image with its top-left corner at (x, y), clipped.
     void Draw(int x, int y, const QImage& source);
 

@@ -28,6 +28,7 @@ struct FaceScratch {
     std::int32_t keys[MaxFaces + 1];
     std::int32_t order[MaxFaces + 1];
     Vector3 normals[MaxFaces + 1];
+    TPoint corners[MaxFaces + 1][4];  // each face's corners on screen, found with its depth key
 };
 
 // Pixels are kept a little inside the int32 range, so the corner marks around them (one pixel
@@ -109,13 +110,16 @@ void DrawFrameAndAxes(TForm1& form, TCanvas& canvas)
     DrawAxis(form, canvas, clBlue, 0, 0, axis);
 }
 
-// Depth key of each face: its farthest corner, truncated.
+// Depth key of each face: its farthest corner, truncated; and its corners' pixels for drawing.
 void ComputeDepthKeys(const TForm1& form, FaceScratch& scratch)
 {
     for (std::int32_t f = 0; f < form.FFaceCount; ++f) {
         double depth = -1e300;
-        for (int k = 0; k < 4; ++k)
-            depth = std::max(depth, double(Corner(form, scratch, form.FFaces[f][k]).depth));
+        for (int k = 0; k < 4; ++k) {
+            const ProjectedVertex corner = Corner(form, scratch, form.FFaces[f][k]);
+            depth = std::max(depth, double(corner.depth));
+            scratch.corners[f][k] = corner.pixel;
+        }
         scratch.keys[f] = TruncateToInt32(depth);
         scratch.order[f] = f;
     }
@@ -125,9 +129,7 @@ void DrawFace(const TForm1& form, const FaceScratch& scratch, TCanvas& canvas, s
               std::int32_t position, const Vector3& away)
 {
     const std::int32_t* corners = form.FFaces[f];
-    TPoint q[4];
-    for (int k = 0; k < 4; ++k)
-        q[k] = Corner(form, scratch, corners[k]).pixel;
+    const TPoint* q = scratch.corners[f];
     const Vector3& normal = scratch.normals[f];
     canvas.Pen.Color = form.FFaceSelected[f] ? clRed : clBlack;
     const int green = TruncateToInt32(double(position) / double(form.FFaceCount) * 255.0);
@@ -135,11 +137,13 @@ void DrawFace(const TForm1& form, const FaceScratch& scratch, TCanvas& canvas, s
     const double facing = double(normal.x) * away.x + double(normal.y) * away.y + double(normal.z) * away.z;
     canvas.Brush.Style = facing > 0 ? bsSolid : bsFDiagonal;
     canvas.Polygon(q, 4);
-    canvas.Brush.Style = bsSolid;
+    TRect marks[4];
+    TColor markColours[4];
     for (int k = 0; k < 4; ++k) {
-        canvas.Brush.Color = form.FVertexSelected[corners[k]] ? clRed : clBlack;
-        canvas.FillRect(TRect{q[k].x - 1, q[k].y - 1, q[k].x + 2, q[k].y + 2});
+        marks[k] = TRect{q[k].x - 1, q[k].y - 1, q[k].x + 2, q[k].y + 2};
+        markColours[k] = form.FVertexSelected[corners[k]] ? clRed : clBlack;
     }
+    canvas.FillRects(marks, markColours, 4);
 }
 
 void DrawFaces(TForm1& form, TCanvas& canvas)
