@@ -10,10 +10,10 @@ struct QmrRun {
     QByteArray out, err;
 };
 
-inline QmrRun Qmr(const QStringList& arguments)
+// Waits for a started process and collects what it printed; status -1 when it did not end
+// normally within a minute.
+inline QmrRun Finished(QProcess& process)
 {
-    QProcess process;
-    process.start(QStringLiteral(QMR_EXECUTABLE), arguments);
     QmrRun run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return run;
@@ -21,4 +21,11 @@ inline QmrRun Qmr(const QStringList& arguments)
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+inline QmrRun Qmr(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(QMR_EXECUTABLE), arguments);
+    return Finished(process);
 }

@@ -229,13 +229,7 @@ QmrRun Shell(const QString& script, const QString& folder)
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
     process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
-    QmrRun run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return Finished(process);
 }
 
 QStringList Entries(const QTemporaryDir& dir)
