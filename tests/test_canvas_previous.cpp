@@ -448,7 +448,9 @@ TEST(CanvasAgainstPrevious, RectanglesInOneCallGiveThePixelsOfOneFillEach)
         std::vector<TRect> rects(static_cast<size_t>(draw.Int(0, 9)));
         std::vector<TColor> colours(rects.size());
         for (size_t i = 0; i < rects.size(); ++i) {
-            const int x = draw.Coordinate(width), y = draw.Coordinate(height);
+            // Projected points stay 16 pixels inside the int32 range, so a mark's corners exist.
+            const auto inside = [](int v) { return std::clamp(v, INT_MIN + 16, INT_MAX - 16); };
+            const int x = inside(draw.Coordinate(width)), y = inside(draw.Coordinate(height));
             // Mostly marks around a point, which overlap and cross the edges; sometimes any rectangle.
             rects[i] = draw.Chance(70) ? TRect{x - 1, y - 1, x + 2, y + 2}
                                        : TRect{x, y, draw.Coordinate(width), draw.Coordinate(height)};
