@@ -1,4 +1,6 @@
 // Canvas raster rules on real images: lines, pen modes, fills, hatch, rectangles, clipping.
+#include "PatternedImage.h"
+
 #include "platform/TCanvas.h"
 
 #include <gtest/gtest.h>
@@ -25,16 +27,6 @@ QImage Blank(int width, int height, TColor colour = clWhite)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(ToArgb32(colour));
-    return image;
-}
-
-// A background where every pixel differs from its neighbours, so inversions and copies show.
-QImage Patterned(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb((x * 37 + y * 11) & 0xFF, (x * 5 + y * 53) & 0xFF, (x * y + 91) & 0xFF));
     return image;
 }
 

@@ -1,6 +1,8 @@
 // The canvas as it was before its set-up costs were cut, kept to compare against: random
 // polylines, polygons, rectangles and fills in every pen mode and brush style, at coordinates
 // near the image and far beyond it, must give the same pixels on both.
+#include "PatternedImage.h"
+
 #include "platform/TCanvas.h"
 
 #include <gtest/gtest.h>
@@ -381,15 +383,6 @@ struct Draw {
     }
     TColor Colour() { return RGBColor(Int(0, 255), Int(0, 255), Int(0, 255)); }
 };
-
-QImage Patterned(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb((x * 37 + y * 11) & 0xFF, (x * 5 + y * 53) & 0xFF, (x * y + 91) & 0xFF));
-    return image;
-}
 
 template <class Canvas>
 void DrawOperation(Canvas& canvas, Draw draw, int width, int height)
