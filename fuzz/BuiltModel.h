@@ -13,6 +13,7 @@
 #include <array>
 #include <charconv>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct BuiltModel {
@@ -141,32 +142,43 @@ enum class ListingStyle { Plain, Numbered, HandWritten };
 inline QByteArray ListingOf(const BuiltModel& model, ListingStyle style, const std::string& lineEnd)
 {
     std::string out;
-    auto line = [&](int number, const std::string& text) {
+    out.reserve(48 * (model.vertices.size() + model.faces.size()) + 256);
+    const std::string_view data = style == ListingStyle::HandWritten ? "data " : "DATA ";
+    // Starts a line: its number in the numbered style, then the keyword when asked for.
+    auto begin = [&](int number, bool keyword) {
         if (style == ListingStyle::Numbered && number > 0)
-            out += std::to_string(number) + ' ';
-        out += text + lineEnd;
+            out.append(std::to_string(number)).append(" ");
+        if (keyword)
+            out.append(data);
     };
-    const std::string data = style == ListingStyle::HandWritten ? "data " : "DATA ";
+    auto line = [&](int number, std::string_view text) {
+        begin(number, false);
+        out.append(text).append(lineEnd);
+    };
     if (style != ListingStyle::HandWritten)
         line(0, "'QMR1");
     if (style == ListingStyle::Numbered)
         line(10000, "REM  ----------");
-    line(10001, data + model.vertexCount);
+    begin(10001, true);
+    out.append(model.vertexCount).append(lineEnd);
+    const std::string_view separator = style == ListingStyle::HandWritten ? ", " : ",";
     for (size_t i = 0; i < model.vertices.size(); ++i) {
         const auto& v = model.vertices[i];
-        const std::string separator = style == ListingStyle::HandWritten ? ", " : ",";
-        line(10002 + int(i), data + v[0] + separator + v[1] + separator + v[2]);
+        begin(10002 + int(i), true);
+        out.append(v[0]).append(separator).append(v[1]).append(separator).append(v[2]).append(lineEnd);
     }
     if (style == ListingStyle::Numbered)
         line(20000, "REM ----------");
     if (style == ListingStyle::HandWritten)
         line(0, "REM faces: a, b, c");
-    line(20001, data + model.faceCount);
+    begin(20001, true);
+    out.append(model.faceCount).append(lineEnd);
     for (size_t j = 0; j < model.faces.size(); ++j) {
-        std::string face = data + ",(";
+        begin(20002 + int(j), true);
+        out.append(",(");
         for (size_t k = 0; k < model.faces[j].size(); ++k)
-            face += (k ? "," : "") + std::to_string(model.faces[j][k]);
-        line(20002 + int(j), face + ")");
+            out.append(k ? "," : "").append(std::to_string(model.faces[j][k]));
+        out.append(")").append(lineEnd);
     }
     return QByteArray::fromStdString(out);
 }
@@ -174,14 +186,16 @@ inline QByteArray ListingOf(const BuiltModel& model, ListingStyle style, const s
 // The model as OBJ text with one-based corners; counts are not written in OBJ.
 inline QByteArray ObjOf(const BuiltModel& model, const std::string& lineEnd)
 {
-    std::string out = "# built" + lineEnd;
+    std::string out;
+    out.reserve(40 * (model.vertices.size() + model.faces.size()) + 16);
+    out.append("# built").append(lineEnd);
     for (const auto& v : model.vertices)
-        out += "v " + v[0] + ' ' + v[1] + ' ' + v[2] + lineEnd;
+        out.append("v ").append(v[0]).append(" ").append(v[1]).append(" ").append(v[2]).append(lineEnd);
     for (const auto& face : model.faces) {
-        out += 'f';
+        out.append("f");
         for (const int corner : face)
-            out += ' ' + std::to_string(corner + 1);
-        out += lineEnd;
+            out.append(" ").append(std::to_string(corner + 1));
+        out.append(lineEnd);
     }
     return QByteArray::fromStdString(out);
 }

@@ -60,6 +60,23 @@ inline bool SameModelExactly(const TForm1& a, const TForm1& b)
            std::equal(&a.FFaces[0][0], &a.FFaces[0][0] + 4 * m, &b.FFaces[0][0]);
 }
 
+// The model's counts and entries, bit for bit: equal bits mean a step changed nothing.
+inline QByteArray ModelBits(const TForm1& form)
+{
+    QByteArray bits;
+    const auto add = [&bits](const void* data, std::size_t size) {
+        bits.append(static_cast<const char*>(data), qsizetype(size));
+    };
+    add(&form.FVertexCount, sizeof form.FVertexCount);
+    add(&form.FFaceCount, sizeof form.FFaceCount);
+    const auto n = std::size_t(std::clamp(form.FVertexCount, 0, MaxVertices));
+    const auto m = std::size_t(std::clamp(form.FFaceCount, 0, MaxFaces));
+    for (const float* axis : {form.FVertexX, form.FVertexY, form.FVertexZ})
+        add(axis, n * sizeof(float));
+    add(&form.FFaces[0][0], m * sizeof form.FFaces[0]);
+    return bits;
+}
+
 // The same counts and faces, coordinates equal to the seven digits a listing keeps.
 inline void RequireSameListingModel(const TForm1& a, const TForm1& b)
 {
@@ -78,15 +95,19 @@ inline void RequireSameListingModel(const TForm1& a, const TForm1& b)
 // Saves the form's model and follows it through load and save twice. A listing reaches its
 // fixed point at the second save: a value just above 0.00001 is written with seven digits as
 // "1E-5", which reads back as the float just below the threshold and is zeroed by the next save.
-// From the second save on, the bytes stay the same.
+// From the second save on, the bytes stay the same. When the first two saves already agree, the
+// third would load and save those same bytes again, so it is left out.
 inline void RequireListingFixedPoint(LoadSaveHarness& h, TForm1& form, int filterIndex)
 {
     Save(form, h.saved, filterIndex);
+    const QByteArray first = h.files.Get(h.saved);
     Load(h.scratch, h.saved, nullptr);
     CheckModel(h.scratch, true);
     RequireSameListingModel(form, h.scratch);
     Save(h.scratch, h.saved, filterIndex);
     const QByteArray second = h.files.Get(h.saved);
+    if (second == first)
+        return;
     Load(h.scratch, h.saved, nullptr);
     CheckModel(h.scratch, true);
     Save(h.scratch, h.saved, filterIndex);

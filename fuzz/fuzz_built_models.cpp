@@ -61,7 +61,7 @@ void CheckAppend(LoadSaveHarness& h, const QByteArray& text)
     const auto [vertices, faces] = CountsRead(text);
     const bool mustRefuse = form.FVertexCount + vertices > MaxVertices || form.FFaceCount + faces > MaxFaces;
     const std::int32_t vertexCountBefore = form.FVertexCount;
-    const QByteArray before = BuildObj(form);  // every count, bit and corner of the model
+    const QByteArray before = ModelBits(form);
 
     h.files.Put(h.appended, text);
     h.prompts.messages = 0;
@@ -70,7 +70,7 @@ void CheckAppend(LoadSaveHarness& h, const QByteArray& text)
     Require(refused == mustRefuse, "an append is refused exactly when its totals pass 1000");
     Require(h.prompts.messages == (refused ? 1 : 0), "an append shows no other message");
     if (refused)
-        Require(BuildObj(form) == before, "a refused append changes nothing");
+        Require(ModelBits(form) == before, "a refused append changes nothing");
     else
         Require(form.FVertexCount <= vertexCountBefore + vertices, "an append adds no more than it read");
     CheckModel(form, true);

@@ -1,6 +1,7 @@
-// Fuzzes loading: any byte string as a listing file, opened (replace), explained as the listing
-// check does, saved in both flavours until the bytes stay the same, and appended. Files live in
-// memory behind the file seam, so the loader and the writer are the real ones without the disk.
+// Fuzzes loading: any byte string as a listing file, opened (replace) and explained as the listing
+// check does, saved in one of the two flavours until the bytes stay the same, and appended. Files
+// live in memory behind the file seam, so the loader and the writer are the real ones without the
+// disk.
 #include "LoadSaveHarness.h"
 
 #include "listing/ListingCheck.h"
@@ -28,14 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     h.files.Put(h.input, bytes);
 
-    Load(form, h.input, nullptr);
-    CheckModel(form, true);
-
-    // The explanation of how the listing reads runs the load itself, through its visitor.
+    // Opening the input: the explanation of how the listing reads runs the editor's load itself,
+    // through its visitor. The append below reads the same bytes through the file seam.
     ExplainListing(form, bytes);
     CheckModel(form, true);
-    for (int filterIndex : {1, 2})
-        RequireListingFixedPoint(h, form, filterIndex);
+    // One flavour per input, taken from its length so that the bytes stay the file itself: each
+    // flavour gets half the inputs, and the mutations that change the length reach both.
+    RequireListingFixedPoint(h, form, size % 2 == 0 ? 1 : 2);
 
     // Appending the input to what it loaded (refused when the totals would pass 1000).
     Load(form, h.input, form.ToolButton17);

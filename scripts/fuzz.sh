@@ -3,17 +3,22 @@
 # replays every kept regression input, then fuzzes each target.
 #   scripts/fuzz.sh [SECONDS]                      each target for SECONDS (default 60): the short,
 #                                                  bounded run of the test suite
-#   scripts/fuzz.sh --long [--workers N] [--executions E] [--max-seconds S] [TARGET...]
+#   scripts/fuzz.sh --long [--asan] [--workers N] [--executions E] [--max-seconds S] [TARGET...]
 #                                                  each target (default all) until N workers together
 #                                                  have run at least E inputs (default 10000000), or
 #                                                  for at most S seconds; N defaults to the machine's
 #                                                  cores
-# Failing inputs land in build-fuzz/artifacts/; a found fault makes the script fail.
+# The short run fuzzes under AddressSanitizer and UndefinedBehaviorSanitizer. The long run fuzzes
+# in a build with UndefinedBehaviorSanitizer and the assertions only (build-fuzz-long), about four
+# times faster, and then replays every input of the corpus it grew under both sanitizers; with
+# --asan it fuzzes under both throughout.
+# Failing inputs land in build-fuzz*/artifacts/; a found fault makes the script fail.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 all_targets=(fuzz_scanner fuzz_load_save fuzz_built_models fuzz_obj_import fuzz_obj_fixed_point)
 long=0
+asan_throughout=0
 seconds=60
 workers=$(nproc)
 executions=10000000
@@ -22,6 +27,7 @@ targets=()
 while [ $# -gt 0 ]; do
     case "$1" in
         --long) long=1 ;;
+        --asan) asan_throughout=1 ;;
         --workers) workers=$2; shift ;;
         --executions) executions=$2; shift ;;
         --max-seconds) max_seconds=$2; shift ;;
@@ -34,11 +40,22 @@ done
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 
 scripts/install-deps.sh clang libclang-rt-14-dev
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQUELMORA_FUZZ=ON -DBUILD_TESTING=OFF -DQUELMORA_BENCH=OFF >/dev/null
-cmake --build build-fuzz --target "${targets[@]}"
+
+# build_targets FOLDER SANITIZERS: the fuzz targets in FOLDER, built with those sanitizers.
+build_targets() {
+    CC=clang CXX=clang++ cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DQUELMORA_FUZZ=ON -DQUELMORA_SANITIZERS="$2" -DBUILD_TESTING=OFF -DQUELMORA_BENCH=OFF >/dev/null
+    cmake --build "$1" --target "${targets[@]}"
+}
+build_targets build-fuzz address,undefined
+fuzz_build=build-fuzz
+if [ "$long" = 1 ] && [ "$asan_throughout" = 0 ]; then
+    fuzz_build=build-fuzz-long
+    build_targets "$fuzz_build" undefined
+fi
 
 export QT_QPA_PLATFORM=offscreen
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/fuzz/lsan-suppressions.txt}
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 stamp=$(date -u +%Y%m%dT%H%M%S)
 
@@ -49,6 +66,15 @@ max_len() {
         fuzz_load_save) echo 65536 ;;
         fuzz_built_models | fuzz_obj_fixed_point) echo 32768 ;;
         *) echo 8192 ;;
+    esac
+}
+
+# The words and marks a target's raw input bytes are made of; the structure-aware targets build
+# their text themselves.
+dictionary() {
+    case "$1" in
+        fuzz_scanner | fuzz_load_save) echo fuzz/listing.dict ;;
+        fuzz_obj_import) echo fuzz/obj.dict ;;
     esac
 }
 
@@ -85,16 +111,19 @@ summarize() {
 
 fuzz_target() {
     local target=$1
-    local corpus=$PWD/build-fuzz/corpus/$target
-    local artifacts=$PWD/build-fuzz/artifacts/$target-$stamp/
-    local logs=$PWD/build-fuzz/logs/$target-$stamp
-    local binary=$PWD/build-fuzz/fuzz/$target
+    local corpus=$PWD/$fuzz_build/corpus/$target
+    local artifacts=$PWD/$fuzz_build/artifacts/$target-$stamp/
+    local logs=$PWD/$fuzz_build/logs/$target-$stamp
+    local binary=$PWD/$fuzz_build/fuzz/$target
     seed_corpus "$corpus"
     replay_regressions "$target"
     mkdir -p "$artifacts" "$logs"
     local common=(-max_len="$(max_len "$target")" -print_final_stats=1 -artifact_prefix="$artifacts")
     # Its input bytes are the model itself: full-size models need long inputs from the start.
     [ "$target" != fuzz_obj_fixed_point ] || common+=(-len_control=0)
+    local dict
+    dict=$(dictionary "$target")
+    [ -z "$dict" ] || common+=(-dict="$PWD/$dict")
     if [ "$long" = 1 ]; then
         local runs=$(( (executions + workers - 1) / workers ))
         echo "== $target: $workers workers, $runs inputs each"
@@ -106,7 +135,7 @@ fuzz_target() {
         echo "== $target: fuzzing for $seconds s"
         "$binary" "${common[@]}" -max_total_time="$seconds" "$corpus" > "$logs/fuzz-0.log" 2>&1 || true
     fi
-    summarize "$target" "$logs"/fuzz-*.log | tee -a "build-fuzz/summary-$stamp.txt"
+    summarize "$target" "$logs"/fuzz-*.log | tee -a "$fuzz_build/summary-$stamp.txt"
     grep -h -E -B2 -A12 'invariant broken|==[0-9]+==ERROR|runtime error' "$logs"/fuzz-*.log || true
     local failing
     failing=$(find "$artifacts" -type f)
@@ -114,6 +143,24 @@ fuzz_target() {
         echo "fuzzing $target found failing inputs:" $failing
         exit 1
     fi
+    [ "$fuzz_build" = build-fuzz ] || replay_corpus_under_asan "$target" "$corpus"
+}
+
+# Every input the long run kept, once through the AddressSanitizer build: what the faster build
+# cannot see (a read past an array, a use after free) on every path the campaign reached.
+replay_corpus_under_asan() {
+    local target=$1 corpus=$2
+    local log=$PWD/$fuzz_build/logs/$target-$stamp/asan-replay.log
+    local artifacts=$PWD/build-fuzz/artifacts/$target-$stamp-replay/
+    mkdir -p "$artifacts"
+    echo "== $target: replaying $(find "$corpus" -type f | wc -l) corpus inputs under AddressSanitizer"
+    if ! "build-fuzz/fuzz/$target" -runs=0 -max_len="$(max_len "$target")" -artifact_prefix="$artifacts" \
+        "$corpus" > "$log" 2>&1; then
+        grep -h -E -B2 -A12 'invariant broken|==[0-9]+==ERROR|runtime error' "$log" || tail -20 "$log"
+        echo "replaying $target's corpus under AddressSanitizer failed; see $log"
+        exit 1
+    fi
+    echo "$target: corpus replayed clean under AddressSanitizer" | tee -a "$fuzz_build/summary-$stamp.txt"
 }
 
 for target in "${targets[@]}"; do

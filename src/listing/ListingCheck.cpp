@@ -22,6 +22,28 @@ namespace {
 
 constexpr int UnreadValuesCounted = 100000;
 
+// How messages name a value or an item ("vertex 3 x", "face 2 corner 1", "the vertex count"),
+// spelled out only when a message needs it: most values have none, and a full listing has
+// thousands of them.
+struct Named {
+    const char* what = "";         // "vertex", "face", or a whole name such as "vertex count"
+    std::int32_t item = -1;        // the vertex or face, -1 for none
+    const char* detail = nullptr;  // "x", "corner", ...
+    int index = -1;                // the corner, -1 for none
+
+    QString Text() const
+    {
+        QString text = QString::fromLatin1(what);
+        if (item >= 0)
+            text += QLatin1Char(' ') + QString::number(item);
+        if (detail)
+            text += QLatin1Char(' ') + QString::fromLatin1(detail);
+        if (index >= 0)
+            text += QLatin1Char(' ') + QString::number(index);
+        return text;
+    }
+};
+
 // The value as the scanner converts it, before the clamp.
 bool ParseValue(QByteArray text, float& value)
 {
@@ -125,7 +147,7 @@ private:
 
     // ---------------------------------------------------------------- any value
     // Starts the next item of the listing (a count, a vertex, a face), as messages name it.
-    void BeginItem(const QString& item)
+    void BeginItem(const Named& item)
     {
         item_ = item;
         wrongBlock_ = false;
@@ -133,7 +155,7 @@ private:
 
     // The findings any value can have. role names it in messages; expected is the line shape it
     // belongs on.
-    void ExplainValue(const Seen& seen, bool skip, const QString& role, LineKind expected)
+    void ExplainValue(const Seen& seen, bool skip, const Named& role, LineKind expected)
     {
         if (!seen.v.found) {
             ExplainMissing(role);
@@ -142,25 +164,26 @@ private:
         lastFound_ = seen;
         if (seen.v.error)
             report_.Finding(FindingKind::NotNumber, seen.line,
-                            QStringLiteral("%1 is not a number and reads as 0 (%2)").arg(Quoted(seen.text.trimmed()), role));
+                            QStringLiteral("%1 is not a number and reads as 0 (%2)").arg(Quoted(seen.text.trimmed()), role.Text()));
         float written = 0.0f;
         // Counts explain their own limit.
-        if (!skip && !seen.v.error && expected != LineKind::Count && ParseValue(seen.text, written) &&
-            std::fabs(written) > Read::ValueLimit)
+        // Only a value the clamp reached can have been written beyond it.
+        if (!skip && !seen.v.error && expected != LineKind::Count && std::fabs(seen.v.value) == Read::ValueLimit &&
+            ParseValue(seen.text, written) && std::fabs(written) > Read::ValueLimit)
             report_.Finding(FindingKind::Clamped, seen.line,
                             QStringLiteral("%1 is beyond ±1024 and reads as %2 (%3)")
-                                .arg(Shown(seen.text.trimmed()), Number(seen.v.value), role));
+                                .arg(Shown(seen.text.trimmed()), Number(seen.v.value), role.Text()));
         // Once per item: the first of its values that stands on a line of another item's shape.
         const LineKind kind = lines_.KindAt(seen.v.start);
         if (!wrongBlock_ && kind != expected &&
             (kind == LineKind::Count || kind == LineKind::Vertex || kind == LineKind::Face)) {
             wrongBlock_ = true;
-            report_.Finding(FindingKind::WrongBlock, seen.line, QStringLiteral("%1 is read from %2").arg(item_, KindName(kind)));
+            report_.Finding(FindingKind::WrongBlock, seen.line, QStringLiteral("%1 is read from %2").arg(item_.Text(), KindName(kind)));
         }
     }
 
     // Once: the first value asked for where nothing is left.
-    void ExplainMissing(const QString& role)
+    void ExplainMissing(const Named& role)
     {
         if (missing_)
             return;
@@ -169,20 +192,21 @@ private:
             report_.Finding(FindingKind::Missing, lastFound_.line,
                             QStringLiteral("no further value can be read after this line; %1 and every value after "
                                            "it read as 0")
-                                .arg(role));
+                                .arg(role.Text()));
         else
             report_.Finding(FindingKind::Missing, 0,
-                            QStringLiteral("the text holds no values; %1 and every value after it read as 0").arg(role));
+                            QStringLiteral("the text holds no values; %1 and every value after it read as 0").arg(role.Text()));
     }
 
     // ---------------------------------------------------------------- counts
     void ExplainCount(const Seen& seen, bool vertices, std::int32_t count)
     {
-        const QString role = vertices ? QStringLiteral("vertex count") : QStringLiteral("face count");
+        const Named name{vertices ? "vertex count" : "face count"};
+        const QString role = name.Text();
         const std::int32_t limit = vertices ? MaxVertices : MaxFaces;
-        BeginItem(QStringLiteral("the ") + role);
+        BeginItem({vertices ? "the vertex count" : "the face count"});
         const qsizetype mark = report_.Mark();  // the count itself goes before its findings
-        ExplainValue(seen, false, role, LineKind::Count);
+        ExplainValue(seen, false, name, LineKind::Count);
         if (!seen.v.found)
             return;
         report_.InsertInfo(mark, seen.line, QStringLiteral("%1 %2").arg(role).arg(count));
@@ -231,8 +255,8 @@ private:
     {
         static const char* const Axis[3] = {"x", "y", "z"};
         if (axis == 0)
-            BeginItem(QStringLiteral("vertex %1").arg(i));
-        ExplainValue(seen, false, QStringLiteral("vertex %1 %2").arg(i).arg(Axis[axis]), LineKind::Vertex);
+            BeginItem({"vertex", i});
+        ExplainValue(seen, false, {"vertex", i, Axis[axis]}, LineKind::Vertex);
         if (seen.v.found && vertexLine_[static_cast<size_t>(i)] == 0)
             vertexLine_[static_cast<size_t>(i)] = seen.line;
     }
@@ -247,8 +271,8 @@ private:
         cornersRead_ = 0;
         cornerFound_ = false;
         faceLine_ = seen.line;
-        BeginItem(QStringLiteral("face %1").arg(j));
-        ExplainValue(seen, true, QStringLiteral("face %1").arg(j), LineKind::Face);
+        BeginItem({"face", j});
+        ExplainValue(seen, true, {"face", j}, LineKind::Face);
         if (seen.v.found && !seen.text.trimmed().isEmpty())
             report_.Finding(FindingKind::Datum, seen.line,
                             QStringLiteral("%1 stands where face %2's empty datum (the \",\" before \"(\") belongs and is skipped")
@@ -257,7 +281,7 @@ private:
 
     void ExplainCorner(const Seen& seen, std::int32_t j, int k)
     {
-        ExplainValue(seen, false, QStringLiteral("face %1 corner %2").arg(j).arg(k), LineKind::Face);
+        ExplainValue(seen, false, {"face", j, "corner", k}, LineKind::Face);
         cornersRead_ = k + 1;
         if (!seen.v.found)
             return;
@@ -384,7 +408,7 @@ private:
 
     Seen lastFound_;
     bool missing_ = false;
-    QString item_;             // the item being read
+    Named item_;               // the item being read
     bool wrongBlock_ = false;  // it has already taken a value from another item's line
 
     std::vector<int> vertexLine_;  // line of each vertex's first value, 0 when none was found

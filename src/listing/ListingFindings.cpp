@@ -30,8 +30,12 @@ const char* FindingSummary(FindingKind kind)
 // Listing text is Shift-JIS, as the scanner reads it.
 QString Decoded(const QByteArray& text)
 {
-    QStringDecoder decoder("Shift_JIS");
-    return decoder.isValid() ? QString(decoder(text)) : QString::fromLatin1(text);
+    // Finding the codec is a lookup by name; one decoder, reset for every text, serves them all.
+    thread_local QStringDecoder decoder("Shift_JIS");
+    if (!decoder.isValid())
+        return QString::fromLatin1(text);
+    decoder.resetState();
+    return decoder(text);
 }
 
 }  // namespace

@@ -70,14 +70,22 @@ private:
         }
     }
 
-    // Only a visitor needs to know where a value stood.
+    // Only a visitor needs to know where a value stood. A read that finds no value within reach
+    // leaves the scanner where it was, so every later read would walk the same window to the same
+    // empty result: a short file with large counts takes that result at once.
     ScannedValue Next(bool skip)
     {
-        if (visitor_)
-            return NextTraced(scanner_, skip, dropped_);
+        if (exhausted_)
+            return ScannedValue{};
+        const std::int32_t before = scanner_.FPos;
         ScannedValue v;
-        v.value = scanner_.Next(skip);
-        v.groupEnd = scanner_.FGroupEnd;
+        if (visitor_) {
+            v = NextTraced(scanner_, skip, dropped_);
+        } else {
+            v.value = scanner_.Next(skip);
+            v.groupEnd = scanner_.FGroupEnd;
+        }
+        exhausted_ = scanner_.FPos == before;
         return v;
     }
 
@@ -91,6 +99,7 @@ private:
     ListingScanVisitor* visitor_;
     Read scanner_;
     qsizetype dropped_ = 0;
+    bool exhausted_ = false;  // the last read stayed put: nothing is left within reach
 };
 
 }  // namespace
