@@ -122,14 +122,16 @@ private:
         else
             report_.Info(0, QStringLiteral("no 'QMR marker at the start: Save asks for a file name first"));
         if (bytes_.size() > text_.size())
-            report_.Finding(FindingKind::Nul, lines_.LineOf(text_.size()),
-                            QStringLiteral("a NUL byte ends the text; the %1 bytes from it on are not read")
-                                .arg(bytes_.size() - text_.size()));
+            report_.Finding(FindingKind::Nul, lines_.LineOf(text_.size()), [&] {
+                return QStringLiteral("a NUL byte ends the text; the %1 bytes from it on are not read")
+                    .arg(bytes_.size() - text_.size());
+            });
         const std::string_view view(text_.constData(), static_cast<size_t>(text_.size()));
         if (Read::Pos(view, "DATA") == 0 && Read::Pos(view, "data") == 0) {
             if (!text_.trimmed().isEmpty())
-                report_.Finding(FindingKind::NoKeyword, 0,
-                                QStringLiteral("no \"DATA\" or \"data\" keyword: only values after commas are read"));
+                report_.Finding(FindingKind::NoKeyword, 0, [&] {
+                    return QStringLiteral("no \"DATA\" or \"data\" keyword: only values after commas are read");
+                });
             return;
         }
         // What the scanner drops before the first keyword, besides the marker line, is never read.
@@ -163,22 +165,25 @@ private:
         }
         lastFound_ = seen;
         if (seen.v.error)
-            report_.Finding(FindingKind::NotNumber, seen.line,
-                            QStringLiteral("%1 is not a number and reads as 0 (%2)").arg(Quoted(seen.text.trimmed()), role.Text()));
+            report_.Finding(FindingKind::NotNumber, seen.line, [&] {
+                return QStringLiteral("%1 is not a number and reads as 0 (%2)").arg(Quoted(seen.text.trimmed()), role.Text());
+            });
         float written = 0.0f;
-        // Counts explain their own limit.
-        // Only a value the clamp reached can have been written beyond it.
+        // Counts explain their own limit; only a value the clamp reached can be written beyond it.
         if (!skip && !seen.v.error && expected != LineKind::Count && std::fabs(seen.v.value) == Read::ValueLimit &&
             ParseValue(seen.text, written) && std::fabs(written) > Read::ValueLimit)
-            report_.Finding(FindingKind::Clamped, seen.line,
-                            QStringLiteral("%1 is beyond ±1024 and reads as %2 (%3)")
-                                .arg(Shown(seen.text.trimmed()), Number(seen.v.value), role.Text()));
+            report_.Finding(FindingKind::Clamped, seen.line, [&] {
+                return QStringLiteral("%1 is beyond ±1024 and reads as %2 (%3)")
+                    .arg(Shown(seen.text.trimmed()), Number(seen.v.value), role.Text());
+            });
         // Once per item: the first of its values that stands on a line of another item's shape.
         const LineKind kind = lines_.KindAt(seen.v.start);
         if (!wrongBlock_ && kind != expected &&
             (kind == LineKind::Count || kind == LineKind::Vertex || kind == LineKind::Face)) {
             wrongBlock_ = true;
-            report_.Finding(FindingKind::WrongBlock, seen.line, QStringLiteral("%1 is read from %2").arg(item_.Text(), KindName(kind)));
+            report_.Finding(FindingKind::WrongBlock, seen.line, [&] {
+                return QStringLiteral("%1 is read from %2").arg(item_.Text(), KindName(kind));
+            });
         }
     }
 
@@ -189,13 +194,15 @@ private:
             return;
         missing_ = true;
         if (lastFound_.v.found)
-            report_.Finding(FindingKind::Missing, lastFound_.line,
-                            QStringLiteral("no further value can be read after this line; %1 and every value after "
-                                           "it read as 0")
-                                .arg(role.Text()));
+            report_.Finding(FindingKind::Missing, lastFound_.line, [&] {
+                return QStringLiteral("no further value can be read after this line; %1 and every value after "
+                    "it read as 0")
+                    .arg(role.Text());
+            });
         else
-            report_.Finding(FindingKind::Missing, 0,
-                            QStringLiteral("the text holds no values; %1 and every value after it read as 0").arg(role.Text()));
+            report_.Finding(FindingKind::Missing, 0, [&] {
+                return QStringLiteral("the text holds no values; %1 and every value after it read as 0").arg(role.Text());
+            });
     }
 
     // ---------------------------------------------------------------- counts
@@ -214,15 +221,18 @@ private:
         const bool number = !seen.v.error && ParseValue(seen.text, written);
         const QString shown = Shown(seen.text.trimmed());
         if (number && written < 0)
-            report_.Finding(FindingKind::CountRange, seen.line,
-                            QStringLiteral("%1 %2 is negative and reads as 0").arg(role, shown));
+            report_.Finding(FindingKind::CountRange, seen.line, [&] {
+                return QStringLiteral("%1 %2 is negative and reads as 0").arg(role, shown);
+            });
         else if (number && std::trunc(written) > static_cast<float>(limit))
-            report_.Finding(FindingKind::CountRange, seen.line,
-                            QStringLiteral("%1 %2 is more than %3: %3 are read").arg(role, shown, QString::number(limit)));
+            report_.Finding(FindingKind::CountRange, seen.line, [&] {
+                return QStringLiteral("%1 %2 is more than %3: %3 are read").arg(role, shown, QString::number(limit));
+            });
         else if (number && std::trunc(seen.v.value) != seen.v.value)
-            report_.Finding(FindingKind::Fraction, seen.line,
-                            QStringLiteral("%1 %2 is not a whole number and reads as %3")
-                                .arg(role, shown, QString::number(count)));
+            report_.Finding(FindingKind::Fraction, seen.line, [&] {
+                return QStringLiteral("%1 %2 is not a whole number and reads as %3")
+                    .arg(role, shown, QString::number(count));
+            });
         if (vertices)
             vertexLine_.assign(static_cast<size_t>(count), 0);
         CompareCountWithLines(seen, QStringLiteral("the ") + role, vertices ? "vertex line" : "face line", count,
@@ -240,14 +250,15 @@ private:
         const QString where = listed == 0   ? QString()
                               : first == last ? QStringLiteral(" (line %1)").arg(first)
                                               : QStringLiteral(" (lines %1 to %2)").arg(first).arg(last);
-        report_.Finding(FindingKind::CountMismatch, seen.line,
-                        QStringLiteral("%1 is %2, but %3 %4%5 follow%6")
-                            .arg(role)
-                            .arg(count)
-                            .arg(listed == 0 ? QStringLiteral("no") : QString::number(listed))
-                            .arg(QString::fromLatin1(lineName) + (listed == 1 ? "" : "s"))
-                            .arg(where)
-                            .arg(listed == 1 ? "s" : ""));
+        report_.Finding(FindingKind::CountMismatch, seen.line, [&] {
+            return QStringLiteral("%1 is %2, but %3 %4%5 follow%6")
+                .arg(role)
+                .arg(count)
+                .arg(listed == 0 ? QStringLiteral("no") : QString::number(listed))
+                .arg(QString::fromLatin1(lineName) + (listed == 1 ? "" : "s"))
+                .arg(where)
+                .arg(listed == 1 ? "s" : "");
+        });
     }
 
     // ---------------------------------------------------------------- vertices
@@ -274,9 +285,10 @@ private:
         BeginItem({"face", j});
         ExplainValue(seen, true, {"face", j}, LineKind::Face);
         if (seen.v.found && !seen.text.trimmed().isEmpty())
-            report_.Finding(FindingKind::Datum, seen.line,
-                            QStringLiteral("%1 stands where face %2's empty datum (the \",\" before \"(\") belongs and is skipped")
-                                .arg(Quoted(seen.text.trimmed()), QString::number(j)));
+            report_.Finding(FindingKind::Datum, seen.line, [&] {
+                return QStringLiteral("%1 stands where face %2's empty datum (the \",\" before \"(\") belongs and is skipped")
+                    .arg(Quoted(seen.text.trimmed()), QString::number(j));
+            });
     }
 
     void ExplainCorner(const Seen& seen, std::int32_t j, int k)
@@ -289,22 +301,25 @@ private:
         if (faceLine_ == 0)
             faceLine_ = seen.line;
         if (!seen.v.error && std::trunc(seen.v.value) != seen.v.value)
-            report_.Finding(FindingKind::Fraction, seen.line,
-                            QStringLiteral("corner %1 of face %2 is not a whole number and reads as %3")
-                                .arg(Quoted(seen.text.trimmed()), QString::number(j),
-                                     QString::number(TruncateToInt32(seen.v.value))));
+            report_.Finding(FindingKind::Fraction, seen.line, [&] {
+                return QStringLiteral("corner %1 of face %2 is not a whole number and reads as %3")
+                    .arg(Quoted(seen.text.trimmed()), QString::number(j),
+                    QString::number(TruncateToInt32(seen.v.value)));
+            });
         if (k < 2 && seen.v.groupEnd)
-            report_.Finding(FindingKind::GroupEnd, seen.line,
-                            QStringLiteral("face %1 closes its corner list after %2 corner%3; the values after it are "
-                                           "read as the rest of this face")
-                                .arg(j)
-                                .arg(k + 1)
-                                .arg(k == 0 ? "" : "s"));
+            report_.Finding(FindingKind::GroupEnd, seen.line, [&] {
+                return QStringLiteral("face %1 closes its corner list after %2 corner%3; the values after it are "
+                    "read as the rest of this face")
+                    .arg(j)
+                    .arg(k + 1)
+                    .arg(k == 0 ? "" : "s");
+            });
         if (k == 3 && !seen.v.groupEnd)
-            report_.Finding(FindingKind::GroupEnd, seen.line,
-                            QStringLiteral("face %1 has no \")\" after its fourth corner: the values after it are read as "
-                                           "the next face")
-                                .arg(j));
+            report_.Finding(FindingKind::GroupEnd, seen.line, [&] {
+                return QStringLiteral("face %1 has no \")\" after its fourth corner: the values after it are read as "
+                    "the next face")
+                    .arg(j);
+            });
     }
 
     // What the load makes of the face just read.
@@ -317,24 +332,27 @@ private:
             keptFaces_.push_back(outcome.cleaned);
         if (!cornerFound_ || outcome.fate == FaceFate::Kept)
             return;
-        const QString face = QStringLiteral("face %1 %2").arg(face_).arg(CornerList(c, cornersRead_));
+        const auto face = [&] { return QStringLiteral("face %1 %2").arg(face_).arg(CornerList(c, cornersRead_)); };
         if (outcome.fate == FaceFate::Dropped) {
-            report_.Finding(FindingKind::Dropped, faceLine_,
-                            QStringLiteral("%1 is dropped: corner %2 is out of range (%3)")
-                                .arg(face)
-                                .arg(outcome.badCorner)
-                                .arg(Plural(staged.vertexCount, "vertex", "vertices")));
+            report_.Finding(FindingKind::Dropped, faceLine_, [&] {
+                return QStringLiteral("%1 is dropped: corner %2 is out of range (%3)")
+                    .arg(face())
+                    .arg(outcome.badCorner)
+                    .arg(Plural(staged.vertexCount, "vertex", "vertices"));
+            });
         } else if (outcome.fate == FaceFate::Removed) {
             const auto distinct = std::count_if(c, c + 4, [c](const std::int32_t& v) { return std::find(c, &v, v) == &v; });
-            report_.Finding(FindingKind::Removed, faceLine_,
-                            QStringLiteral("%1 has only %2 distinct corner%3 and is removed")
-                                .arg(face)
-                                .arg(distinct)
-                                .arg(distinct == 1 ? "" : "s"));
+            report_.Finding(FindingKind::Removed, faceLine_, [&] {
+                return QStringLiteral("%1 has only %2 distinct corner%3 and is removed")
+                    .arg(face())
+                    .arg(distinct)
+                    .arg(distinct == 1 ? "" : "s");
+            });
         } else {
-            report_.Finding(FindingKind::Collapsed, faceLine_,
-                            QStringLiteral("%1 repeats a corner and becomes the triangle %2")
-                                .arg(face, CornerList(outcome.cleaned.data(), 3)));
+            report_.Finding(FindingKind::Collapsed, faceLine_, [&] {
+                return QStringLiteral("%1 repeats a corner and becomes the triangle %2")
+                    .arg(face(), CornerList(outcome.cleaned.data(), 3));
+            });
         }
     }
 
@@ -343,14 +361,16 @@ private:
     {
         const std::vector<bool> kept = KeptVertices(vertexCount, keptFaces_);
         if (vertexCount > 0 && std::none_of(kept.begin(), kept.end(), [](bool k) { return k; })) {
-            report_.Finding(FindingKind::Unused, 0,
-                            QStringLiteral("no face uses any of the %1 vertices: all are removed").arg(vertexCount));
+            report_.Finding(FindingKind::Unused, 0, [&] {
+                return QStringLiteral("no face uses any of the %1 vertices: all are removed").arg(vertexCount);
+            });
             return;
         }
         for (std::int32_t i = 0; i < vertexCount; ++i)
             if (!kept[static_cast<size_t>(i)] && vertexLine_[static_cast<size_t>(i)] > 0)
-                report_.Finding(FindingKind::Unused, vertexLine_[static_cast<size_t>(i)],
-                                QStringLiteral("vertex %1 is used by no face and is removed").arg(i));
+                report_.Finding(FindingKind::Unused, vertexLine_[static_cast<size_t>(i)], [&] {
+                    return QStringLiteral("vertex %1 is used by no face and is removed").arg(i);
+                });
     }
 
     void ExplainUnreadText(Read& scanner)
@@ -362,20 +382,22 @@ private:
             int more = 1;
             while (more < UnreadValuesCounted && NextTraced(scanner, false, dropped_).found)
                 ++more;
-            report_.Finding(FindingKind::Unread, extra.line,
-                            QStringLiteral("text past the last value read: %1%2 more value%3 from %4 on %5 not read")
-                                .arg(more >= UnreadValuesCounted ? QStringLiteral("at least ") : QString(),
-                                     QString::number(more), more == 1 ? QString() : QStringLiteral("s"),
-                                     Quoted(extra.text.trimmed()), more == 1 ? QStringLiteral("is") : QStringLiteral("are")));
+            report_.Finding(FindingKind::Unread, extra.line, [&] {
+                return QStringLiteral("text past the last value read: %1%2 more value%3 from %4 on %5 not read")
+                    .arg(more >= UnreadValuesCounted ? QStringLiteral("at least ") : QString(),
+                    QString::number(more), more == 1 ? QString() : QStringLiteral("s"),
+                    Quoted(extra.text.trimmed()), more == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+            });
             return;
         }
         qsizetype at = std::min(lastFound_.v.end, text_.size());
         while (at < text_.size() && (text_[at] == ' ' || text_[at] == '\t' || text_[at] == '\r' || text_[at] == '\n'))
             ++at;
         if (at < text_.size())
-            report_.Finding(FindingKind::Unread, lines_.LineOf(at),
-                            QStringLiteral("text past the last value read: %1 is not read")
-                                .arg(Quoted(lines_.LineText(at).mid(at - lines_.LineStart(at)).trimmed())));
+            report_.Finding(FindingKind::Unread, lines_.LineOf(at), [&] {
+                return QStringLiteral("text past the last value read: %1 is not read")
+                    .arg(Quoted(lines_.LineText(at).mid(at - lines_.LineStart(at)).trimmed()));
+            });
     }
 
     // ---------------------------------------------------------------- the result

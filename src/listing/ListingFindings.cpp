@@ -42,11 +42,10 @@ QString Decoded(const QByteArray& text)
 
 void ListingFindings::Info(int line, const QString& text) { report_.lines << Located(line, text); }
 
-void ListingFindings::Finding(FindingKind kind, int line, const QString& text)
+bool ListingFindings::Count(FindingKind kind)
 {
     ++report_.findings;
-    if (counted_[static_cast<int>(kind)]++ < ShownPerKind)
-        report_.lines << Located(line, text);
+    return counted_[static_cast<int>(kind)]++ < ShownPerKind;
 }
 
 void ListingFindings::InsertInfo(qsizetype mark, int line, const QString& text)

@@ -19,7 +19,14 @@ class ListingFindings {
 public:
     // A line that is no finding. line 0 names no line.
     void Info(int line, const QString& text);
-    void Finding(FindingKind kind, int line, const QString& text);
+    // Counts a finding of kind on line. Its text, made by text(), is kept only for the first few
+    // of each kind, so a listing with thousands of findings formats only those.
+    template <typename Text>
+    void Finding(FindingKind kind, int line, Text&& text)
+    {
+        if (Count(kind))
+            report_.lines << Located(line, text());
+    }
     // Where the next line would go, and a line put there afterwards.
     qsizetype Mark() const { return report_.lines.size(); }
     void InsertInfo(qsizetype mark, int line, const QString& text);
@@ -32,6 +39,8 @@ public:
 private:
     static constexpr int Kinds = static_cast<int>(FindingKind::Unread) + 1;
     static QString Located(int line, const QString& text);
+    // Counts one finding of kind; true when it is among those shown.
+    bool Count(FindingKind kind);
 
     ListingCheckReport report_;
     int counted_[Kinds] = {};
