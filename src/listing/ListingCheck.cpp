@@ -85,6 +85,15 @@ public:
 
     void Value(const ListingValue& value, const StagedModel& staged) override
     {
+        // Once nothing is left within reach, every later value is missing as well: the first
+        // missing one was explained, a face still open is classified at the end (its corner list
+        // names the missing corners too), and the rest (up to thousands of them when a short text
+        // gives large counts) add nothing.
+        if (!value.scanned.found && missing_) {
+            if (value.part == ListingPart::Corner && faceOpen_ && value.item == face_)
+                cornersRead_ = value.component + 1;
+            return;
+        }
         const Seen seen = Look(value.scanned);
         switch (value.part) {
         case ListingPart::VertexCount: ExplainCount(seen, true, staged.vertexCount); break;

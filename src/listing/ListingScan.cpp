@@ -25,10 +25,10 @@ public:
     void Run()
     {
         staged_.vertexCount = TakeCount(ListingPart::VertexCount, MaxVertices);
-        for (std::int32_t i = 0; i < staged_.vertexCount; ++i)
+        for (std::int32_t i = 0; i < staged_.vertexCount && Listening(); ++i)
             TakeVertex(i);
         staged_.faceCount = TakeCount(ListingPart::FaceCount, MaxFaces);
-        for (std::int32_t j = 0; j < staged_.faceCount; ++j)
+        for (std::int32_t j = 0; j < staged_.faceCount && Listening(); ++j)
             TakeFace(j);
         if (visitor_)
             visitor_->Ended(scanner_, staged_);
@@ -69,6 +69,10 @@ private:
             }
         }
     }
+
+    // Once nothing is left within reach, every later value reads as 0, which is what the staged
+    // model already holds; only a visitor still hears them one by one.
+    bool Listening() const { return !exhausted_ || visitor_ != nullptr; }
 
     // Only a visitor needs to know where a value stood. A read that finds no value within reach
     // leaves the scanner where it was, so every later read would walk the same window to the same

@@ -44,7 +44,8 @@ public:
 };
 
 // Scans text (the listing text, up to its first NUL byte) into staged, telling visitor, when
-// given, of every value.
+// given, of every value. staged comes as made, every entry zero: the values a read past the end
+// of the text gives are 0, and they are not written one by one.
 void ScanListing(const QByteArray& text, StagedModel& staged, ListingScanVisitor* visitor = nullptr);
 
 // The scanner's next value, with where it stood. dropped is what SetText dropped before the
