@@ -6,6 +6,7 @@
 #include "BuiltModel.h"
 #include "LoadSaveHarness.h"
 
+#include "listing/ListingFile.h"
 #include "listing/ObjFile.h"
 #include "listing/Read.h"
 #include "platform/Truncate.h"
@@ -36,9 +37,11 @@ std::int32_t CountRead(Read& scanner)
     return std::clamp(TruncateToInt32(scanner.Next(false)), 0, MaxVertices);
 }
 
-// The vertex and face counts a load of the text reads, stepping over the coordinates.
-std::pair<std::int32_t, std::int32_t> CountsRead(const QByteArray& text)
+// The vertex and face counts a load of the text reads, stepping over the coordinates. The load
+// reads the text up to its first NUL byte, and so does this.
+std::pair<std::int32_t, std::int32_t> CountsRead(const QByteArray& file)
 {
+    const QByteArray text = ListingText(file);
     Read scanner;
     scanner.SetText(std::string_view(text.constData(), size_t(text.size())));
     const std::int32_t vertices = CountRead(scanner);
