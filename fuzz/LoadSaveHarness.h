@@ -60,23 +60,6 @@ inline bool SameModelExactly(const TForm1& a, const TForm1& b)
            std::equal(&a.FFaces[0][0], &a.FFaces[0][0] + 4 * m, &b.FFaces[0][0]);
 }
 
-// The model's counts and entries, bit for bit: equal bits mean a step changed nothing.
-inline QByteArray ModelBits(const TForm1& form)
-{
-    QByteArray bits;
-    const auto add = [&bits](const void* data, std::size_t size) {
-        bits.append(static_cast<const char*>(data), qsizetype(size));
-    };
-    add(&form.FVertexCount, sizeof form.FVertexCount);
-    add(&form.FFaceCount, sizeof form.FFaceCount);
-    const auto n = std::size_t(std::clamp(form.FVertexCount, 0, MaxVertices));
-    const auto m = std::size_t(std::clamp(form.FFaceCount, 0, MaxFaces));
-    for (const float* axis : {form.FVertexX, form.FVertexY, form.FVertexZ})
-        add(axis, n * sizeof(float));
-    add(&form.FFaces[0][0], m * sizeof form.FFaces[0]);
-    return bits;
-}
-
 // The same counts and faces, coordinates equal to the seven digits a listing keeps.
 inline void RequireSameListingModel(const TForm1& a, const TForm1& b)
 {

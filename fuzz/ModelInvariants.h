@@ -5,6 +5,9 @@
 #include "app/TForm1.h"
 #include "model/ModelInvariants.h"
 
+#include <QByteArray>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,4 +26,21 @@ inline void CheckModel(const TForm1& form, bool normalForm)
     Require(CoordinatesAreFinite(form), "finite coordinates");
     if (normalForm)
         Require(FacesAreNormal(form), "normal form");
+}
+
+// The model's counts and entries, bit for bit: equal bits mean a step changed nothing.
+inline QByteArray ModelBits(const TForm1& form)
+{
+    QByteArray bits;
+    const auto add = [&bits](const void* data, std::size_t size) {
+        bits.append(static_cast<const char*>(data), qsizetype(size));
+    };
+    add(&form.FVertexCount, sizeof form.FVertexCount);
+    add(&form.FFaceCount, sizeof form.FFaceCount);
+    const auto n = std::size_t(std::clamp(form.FVertexCount, 0, MaxVertices));
+    const auto m = std::size_t(std::clamp(form.FFaceCount, 0, MaxFaces));
+    for (const float* axis : {form.FVertexX, form.FVertexY, form.FVertexZ})
+        add(axis, n * sizeof(float));
+    add(&form.FFaces[0][0], m * sizeof form.FFaces[0]);
+    return bits;
 }

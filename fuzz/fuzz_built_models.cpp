@@ -5,9 +5,9 @@
 // totals would pass 1000, that a refusal changes nothing, and both files' fixed points.
 #include "BuiltModel.h"
 #include "LoadSaveHarness.h"
+#include "ObjRoundTrip.h"
 
 #include "listing/ListingFile.h"
-#include "listing/ObjFile.h"
 #include "listing/Read.h"
 #include "platform/Truncate.h"
 
@@ -16,8 +16,7 @@
 namespace {
 
 LoadSaveHarness* harness = nullptr;
-TForm1* objForm = nullptr;
-TForm1* objAgain = nullptr;
+ObjWindows* obj = nullptr;
 
 ListingStyle PickStyle(FuzzedDataProvider& in)
 {
@@ -82,15 +81,13 @@ void CheckAppend(LoadSaveHarness& h, const QByteArray& text)
 void CheckObj(const BuiltModel& model, const std::string& lineEnd)
 {
     QString error;
-    if (!ImportObjText(*objForm, ObjOf(model, lineEnd), QStringLiteral("built.obj"), error)) {
+    if (!ImportObjText(obj->form, ObjOf(model, lineEnd), QStringLiteral("built.obj"), error)) {
         Require(error.startsWith(QStringLiteral("built.obj:")), "an OBJ refusal names its line");
         return;
     }
     Require(model.vertices.size() <= size_t(MaxVertices), "an OBJ file of more than 1000 vertices is refused");
-    CheckModel(*objForm, true);
-    const QByteArray exported = BuildObj(*objForm);
-    Require(ImportObjText(*objAgain, exported, QStringLiteral("exported.obj"), error), "an export imports back");
-    Require(BuildObj(*objAgain) == exported, "export, import, export gives the same bytes");
+    CheckModel(obj->form, true);
+    RequireObjRoundTrip(obj->form, obj->again);
 }
 
 }  // namespace
@@ -100,10 +97,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication app(*argc, *argv);
     harness = new LoadSaveHarness;
-    objForm = new TForm1;
-    objAgain = new TForm1;
-    ShrinkDrawingArea(*objForm);
-    ShrinkDrawingArea(*objAgain);
+    obj = new ObjWindows;
     return 0;
 }
 

@@ -1,25 +1,18 @@
 // Fuzzes the OBJ export fixed point: a model built from the fuzz bytes (any finite float32 in the
 // listing's range, up to the full 1000 vertices and faces, cleaned as the editor cleans a model)
 // exports, imports back to the same model bit for bit, and exports again to the same bytes.
-#include "ModelInvariants.h"
-#include "TinyView.h"
-
-#include "app/TForm1.h"
-#include "listing/ObjFile.h"
+#include "ObjRoundTrip.h"
 
 #include <QApplication>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <bit>
-#include <cstring>
 #include <limits>
-#include <memory>
 
 namespace {
 
-std::unique_ptr<TForm1> form;
-std::unique_ptr<TForm1> again;
+ObjWindows* windows = nullptr;
 
 // Floats the listing and OBJ texts treat specially, and their neighbours.
 const float SpecialCoordinates[] = {
@@ -61,42 +54,21 @@ void BuildModel(FuzzedDataProvider& in, TForm1& model)
     model.PurgeOrphanVertices();
 }
 
-bool SameBits(const float* a, const float* b, std::int32_t n)
-{
-    return std::memcmp(a, b, sizeof(float) * static_cast<size_t>(n)) == 0;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication app(*argc, *argv);
-    form = std::make_unique<TForm1>();
-    again = std::make_unique<TForm1>();
-    ShrinkDrawingArea(*form);
-    ShrinkDrawingArea(*again);
+    windows = new ObjWindows;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzedDataProvider in(data, size);
-    BuildModel(in, *form);
-    CheckModel(*form, true);
-
-    const QByteArray exported = BuildObj(*form);
-    QString error;
-    Require(ImportObjText(*again, exported, QStringLiteral("exported.obj"), error), "an export imports back");
-    CheckModel(*again, true);
-    Require(again->FVertexCount == form->FVertexCount && again->FFaceCount == form->FFaceCount,
-            "same counts after the round trip");
-    Require(SameBits(form->FVertexX, again->FVertexX, form->FVertexCount) &&
-                SameBits(form->FVertexY, again->FVertexY, form->FVertexCount) &&
-                SameBits(form->FVertexZ, again->FVertexZ, form->FVertexCount),
-            "every coordinate keeps its bits");
-    Require(std::memcmp(form->FFaces, again->FFaces, sizeof(form->FFaces[0]) * size_t(form->FFaceCount)) == 0,
-            "same faces after the round trip");
-    Require(BuildObj(*again) == exported, "export, import, export gives the same bytes");
+    BuildModel(in, windows->form);
+    CheckModel(windows->form, true);
+    RequireObjRoundTrip(windows->form, windows->again);
     return 0;
 }
