@@ -1,10 +1,8 @@
-// Fuzzes loading: any byte string as a listing file, opened (replace) and explained as the listing
-// check does, saved in one of the two flavours until the bytes stay the same, and appended. Files
-// live in memory behind the file seam, so the loader and the writer are the real ones without the
-// disk.
+// Fuzzes loading and saving: any byte string as a listing file, opened (replace), saved in one of
+// the two flavours until the bytes stay the same, and appended. Files live in memory behind the
+// file seam, so the loader and the writer are the real ones without the disk. The listing check's
+// explanation of the same bytes has its own target (fuzz_check).
 #include "LoadSaveHarness.h"
-
-#include "listing/ListingCheck.h"
 
 #include <QApplication>
 
@@ -29,9 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     h.files.Put(h.input, bytes);
 
-    // Opening the input: the explanation of how the listing reads runs the editor's load itself,
-    // through its visitor. The append below reads the same bytes through the file seam.
-    ExplainListing(form, bytes);
+    Load(form, h.input, nullptr);
     CheckModel(form, true);
     // One flavour per input, taken from its length so that the bytes stay the file itself: each
     // flavour gets half the inputs, and the mutations that change the length reach both.

@@ -16,7 +16,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_targets=(fuzz_scanner fuzz_load_save fuzz_built_models fuzz_obj_import fuzz_obj_fixed_point)
+all_targets=(fuzz_scanner fuzz_load_save fuzz_check fuzz_built_models fuzz_obj_import fuzz_obj_fixed_point)
 long=0
 asan_throughout=0
 seconds=60
@@ -63,7 +63,7 @@ stamp=$(date -u +%Y%m%dT%H%M%S)
 # structure-aware targets describe one in far fewer bytes.
 max_len() {
     case "$1" in
-        fuzz_load_save) echo 65536 ;;
+        fuzz_load_save | fuzz_check) echo 65536 ;;
         fuzz_built_models | fuzz_obj_fixed_point) echo 32768 ;;
         *) echo 8192 ;;
     esac
@@ -73,7 +73,7 @@ max_len() {
 # their text themselves.
 dictionary() {
     case "$1" in
-        fuzz_scanner | fuzz_load_save) echo fuzz/listing.dict ;;
+        fuzz_scanner | fuzz_load_save | fuzz_check) echo fuzz/listing.dict ;;
         fuzz_obj_import) echo fuzz/obj.dict ;;
     esac
 }
