@@ -1,4 +1,5 @@
-// Renderer: the whole view drawn from scratch into an off-screen bitmap, then shown at once.
+// Renderer: the whole view drawn from scratch into an off-screen bitmap, then shown at once, with
+// a record of what it drew so that the screen is repainted only where the picture changed.
 #include "app/TForm1.h"
 
 #include "platform/Truncate.h"
@@ -9,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -75,39 +77,74 @@ ProjectedVertex Corner(const TForm1& form, const FaceScratch& scratch, std::int3
     return projected;
 }
 
-void DrawFrameSquare(TForm1& form, TCanvas& canvas, const float corners[4][3])
+// The frame's own pixels follow from its size and the points of the frame and the axes alone.
+void DrawFrameSquare(TForm1& form, TCanvas& canvas, const float corners[4][3], std::vector<std::int32_t>& background)
 {
     TPoint points[5];
     for (int k = 0; k < 5; ++k) {
         const float* c = corners[k % 4];
         points[k] = ProjectedPoint(form, c[0], c[1], c[2]);
+        background.push_back(points[k].x);
+        background.push_back(points[k].y);
     }
     canvas.Polyline(points, 5);
 }
 
-void DrawAxis(TForm1& form, TCanvas& canvas, TColor color, float x, float y, float z)
+void DrawAxis(TForm1& form, TCanvas& canvas, TColor color, float x, float y, float z,
+              std::vector<std::int32_t>& background)
 {
     canvas.Pen.Color = color;
     const TPoint points[2] = {ProjectedPoint(form, 0, 0, 0), ProjectedPoint(form, x, y, z)};
+    background.insert(background.end(), {points[0].x, points[0].y, points[1].x, points[1].y});
     canvas.Polyline(points, 2);
 }
 
-void DrawFrameAndAxes(TForm1& form, TCanvas& canvas)
+void DrawFrameAndAxes(TForm1& form, TCanvas& canvas, std::vector<std::int32_t>& background)
 {
     const float h = static_cast<float>(form.FFrameHalf);
     canvas.Pen.Style = psSolid;
     canvas.Pen.Color = clLime;
     const float horizontal[4][3] = {{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}};
-    DrawFrameSquare(form, canvas, horizontal);
+    DrawFrameSquare(form, canvas, horizontal, background);
     canvas.Pen.Color = clAqua;
     const float front[4][3] = {{-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}};
-    DrawFrameSquare(form, canvas, front);
+    DrawFrameSquare(form, canvas, front, background);
     const float side[4][3] = {{0, -h, -h}, {0, -h, h}, {0, h, h}, {0, h, -h}};
-    DrawFrameSquare(form, canvas, side);
+    DrawFrameSquare(form, canvas, side, background);
     const float axis = static_cast<float>(TruncateToInt32(double(form.FFrameHalf) * 1.25));
-    DrawAxis(form, canvas, clRed, axis, 0, 0);
-    DrawAxis(form, canvas, clGreen, 0, axis, 0);
-    DrawAxis(form, canvas, clBlue, 0, 0, axis);
+    DrawAxis(form, canvas, clRed, axis, 0, 0, background);
+    DrawAxis(form, canvas, clGreen, 0, axis, 0, background);
+    DrawAxis(form, canvas, clBlue, 0, 0, axis, background);
+}
+
+// left..right-1 by top..bottom-1 within the width x height frame.
+TRect ClippedBounds(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, const TCanvas& canvas)
+{
+    const auto clip = [](std::int64_t v, int limit) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, 0, limit)); };
+    return TRect{clip(left, canvas.Width()), clip(top, canvas.Height()), clip(right, canvas.Width()),
+                 clip(bottom, canvas.Height())};
+}
+
+// A face as drawn: its outline and fill lie within its corners, its marks one pixel before and
+// two after them.
+TFrameItem FaceItem(std::int32_t f, const TPoint q[4], const TCanvas& canvas, const TColor markColours[4])
+{
+    TFrameItem item;
+    item.id = f;
+    std::int64_t left = q[0].x, top = q[0].y, right = q[0].x, bottom = q[0].y;
+    for (int k = 0; k < 4; ++k) {
+        left = std::min<std::int64_t>(left, q[k].x);
+        right = std::max<std::int64_t>(right, q[k].x);
+        top = std::min<std::int64_t>(top, q[k].y);
+        bottom = std::max<std::int64_t>(bottom, q[k].y);
+        item.look[2 * k] = q[k].x;
+        item.look[2 * k + 1] = q[k].y;
+        item.look[10 + k] = static_cast<std::int32_t>(markColours[k]);
+    }
+    item.bounds = ClippedBounds(left - 1, top - 1, right + 2, bottom + 2, canvas);
+    item.look[8] = static_cast<std::int32_t>(canvas.Pen.Color);
+    item.look[9] = static_cast<std::int32_t>(canvas.Brush.Color | TColor{canvas.Brush.Style} << 24);
+    return item;
 }
 
 // Depth key of each face: its farthest corner, truncated; and its corners' pixels for drawing.
@@ -126,7 +163,7 @@ void ComputeDepthKeys(const TForm1& form, FaceScratch& scratch)
 }
 
 void DrawFace(const TForm1& form, const FaceScratch& scratch, TCanvas& canvas, std::int32_t f,
-              std::int32_t position, const Vector3& away)
+              std::int32_t position, const Vector3& away, TFrameRecord& record)
 {
     const std::int32_t* corners = form.FFaces[f];
     const TPoint* q = scratch.corners[f];
@@ -143,10 +180,11 @@ void DrawFace(const TForm1& form, const FaceScratch& scratch, TCanvas& canvas, s
         marks[k] = TRect{q[k].x - 1, q[k].y - 1, q[k].x + 2, q[k].y + 2};
         markColours[k] = form.FVertexSelected[corners[k]] ? clRed : clBlack;
     }
+    record.items.push_back(FaceItem(f, q, canvas, markColours));
     canvas.FillRects(marks, markColours, 4);
 }
 
-void DrawFaces(TForm1& form, TCanvas& canvas)
+void DrawFaces(TForm1& form, TCanvas& canvas, TFrameRecord& record)
 {
     auto scratch = std::make_unique<FaceScratch>();
     const std::int32_t n = form.FFaceCount;
@@ -161,12 +199,23 @@ void DrawFaces(TForm1& form, TCanvas& canvas)
     const Vector3 away{form.FProjX, form.FProjY, form.FProjZ};
     for (std::int32_t i = 0; i < n; ++i) {
         const std::int32_t f = scratch->order[i];
-        DrawFace(form, *scratch, canvas, f, i, away);
+        DrawFace(form, *scratch, canvas, f, i, away, record);
     }
 }
 
-void DrawBand(const TRect& band, TCanvas& canvas)
+// The band comes after every face; it lies within its corners.
+void DrawBand(const TRect& band, TCanvas& canvas, TFrameRecord& record)
 {
+    TFrameItem item;
+    item.id = MaxFaces + 1;
+    item.bounds = ClippedBounds(std::min(band.Left, band.Right), std::min(band.Top, band.Bottom),
+                                std::int64_t{std::max(band.Left, band.Right)} + 1,
+                                std::int64_t{std::max(band.Top, band.Bottom)} + 1, canvas);
+    item.look[0] = band.Left;
+    item.look[1] = band.Top;
+    item.look[2] = band.Right;
+    item.look[3] = band.Bottom;
+    record.items.push_back(item);
     canvas.Pen.Mode = pmNot;
     const TPoint points[5] = {{band.Left, band.Top}, {band.Right, band.Top}, {band.Right, band.Bottom},
                               {band.Left, band.Bottom}, {band.Left, band.Top}};
@@ -183,12 +232,16 @@ void TForm1::Redraw()
     try {
         TBitmap bitmap(PaintBox1->Width(), PaintBox1->Height(), PaintBox1->TakeSpare());
         TCanvas& canvas = bitmap.Canvas();
-        DrawFrameAndAxes(*this, canvas);
+        TFrameRecord record = PaintBox1->TakeSpareRecord();
+        record.background.insert(record.background.end(), {bitmap.Width(), bitmap.Height()});
+        record.items.reserve(std::size_t(FFaceCount) + 1);
+        DrawFrameAndAxes(*this, canvas, record.background);
         if (FFaceCount > 0)
-            DrawFaces(*this, canvas);
+            DrawFaces(*this, canvas, record);
         if (FDragMode == dmBand)
-            DrawBand(FBand, canvas);
-        PaintBox1->Show(bitmap.TakeImage());  // handed over whole: the paint is the one copy
+            DrawBand(FBand, canvas, record);
+        // Handed over whole, and shown by one copy of the part that changed.
+        PaintBox1->Show(bitmap.TakeImage(), std::move(record));
     } catch (...) {
         // A failed redraw is dropped silently (a point without an image, no memory for the
         // bitmap): the previous picture stays on screen.
