@@ -78,7 +78,34 @@ protected:
         return "";
     }
 
+    // The frame a window that has drawn nothing before draws of the same model and view; the
+    // drawn frame must not depend on the frames before it.
+    QImage DrawnAfresh()
+    {
+        TForm1& fresh = *twin;
+        std::copy(std::begin(form->FVertexX), std::end(form->FVertexX), fresh.FVertexX);
+        std::copy(std::begin(form->FVertexY), std::end(form->FVertexY), fresh.FVertexY);
+        std::copy(std::begin(form->FVertexZ), std::end(form->FVertexZ), fresh.FVertexZ);
+        std::copy(&form->FFaces[0][0], &form->FFaces[0][0] + 4 * (MaxFaces + 1), &fresh.FFaces[0][0]);
+        std::copy(std::begin(form->FVertexSelected), std::end(form->FVertexSelected), fresh.FVertexSelected);
+        std::copy(std::begin(form->FFaceSelected), std::end(form->FFaceSelected), fresh.FFaceSelected);
+        fresh.FVertexCount = form->FVertexCount;
+        fresh.FFaceCount = form->FFaceCount;
+        fresh.FPitch = form->FPitch;
+        fresh.FYaw = form->FYaw;
+        fresh.FParallel = form->FParallel;
+        fresh.FScale = form->FScale;
+        fresh.FFrameHalf = form->FFrameHalf;
+        fresh.FDragMode = form->FDragMode;
+        fresh.FBand = form->FBand;
+        fresh.PaintBox1->resize(form->PaintBox1->size());
+        fresh.PaintBox1->Screen().fill(Qt::magenta);  // and forgets what the screen held
+        fresh.Redraw();
+        return std::as_const(*fresh.PaintBox1).Screen();
+    }
+
     PaintWatch watch;
+    std::unique_ptr<TForm1> twin = MakeForm();
 };
 
 // A random model, dense enough that faces overlap; with few vertices many faces share their
@@ -113,6 +140,8 @@ TEST_F(ShownFrame, WindowShowsTheWholeFrameAfterEveryStep)
     const auto expectShown = [&](const char* what) {
         ++step;
         ASSERT_EQ(FirstDifference(), "") << what << " at step " << step;
+        if (!form->FBuildingFace)  // the rubber line is drawn onto the screen, not by the renderer
+            ASSERT_TRUE(Drawn() == DrawnAfresh()) << what << " at step " << step;
     };
     for (int episode = 0; episode < 12; ++episode) {
         form->NewModel();

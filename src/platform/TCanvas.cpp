@@ -632,19 +632,26 @@ void TCanvas::Draw(int x, int y, const QImage& source)
 
 namespace {
 
-// reuse when it is an RGB32 image of the wanted size, otherwise a new one.
-QImage RGB32Image(QImage&& reuse, int width, int height)
+bool Reusable(const QImage& reuse, int width, int height)
 {
-    const QSize size(std::max(width, 0), std::max(height, 0));
-    if (reuse.size() == size && reuse.format() == QImage::Format_RGB32)
-        return std::exchange(reuse, QImage());
-    return QImage(size, QImage::Format_RGB32);
+    return reuse.size() == QSize(std::max(width, 0), std::max(height, 0)) && reuse.format() == QImage::Format_RGB32;
 }
 
 }  // namespace
 
-TBitmap::TBitmap(int width, int height, QImage&& reuse)
-    : image_(RGB32Image(std::move(reuse), width, height)), canvas_(image_)
+TBitmap::TBitmap(int width, int height, QImage&& reuse, const TRect& notWhite) : canvas_(image_)
 {
+    // Clearing a full-HD frame costs as much as drawing a model on it: where a reused frame is
+    // white already, it is left alone.
+    const bool whole = notWhite.Left <= 0 && notWhite.Top <= 0 && notWhite.Right >= width && notWhite.Bottom >= height;
+    if (Reusable(reuse, width, height)) {
+        image_ = std::exchange(reuse, QImage());
+        if (!whole) {
+            canvas_.FillRect(notWhite);  // the canvas starts with a white solid brush
+            return;
+        }
+    } else {
+        image_ = QImage(QSize(std::max(width, 0), std::max(height, 0)), QImage::Format_RGB32);
+    }
     image_.fill(Qt::white);
 }

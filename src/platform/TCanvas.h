@@ -25,6 +25,7 @@
 
 #include <QImage>
 
+#include <climits>
 #include <cstdint>
 #include <utility>
 
@@ -91,8 +92,9 @@ private:
 // An off-screen bitmap: a white RGB32 image with a fresh canvas (black pen, white solid brush).
 class TBitmap {
 public:
-    // Draws into reuse when it is an RGB32 image of this size, so no pixels are allocated.
-    TBitmap(int width, int height, QImage&& reuse = QImage());
+    // Draws into reuse when it is an RGB32 image of this size, so no pixels are allocated; only
+    // the part notWhite of it is whitened, the rest being white already.
+    TBitmap(int width, int height, QImage&& reuse = QImage(), const TRect& notWhite = {0, 0, INT32_MAX, INT32_MAX});
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;
 

@@ -145,14 +145,14 @@ TPaintBox::~TPaintBox() = default;
 QImage& TPaintBox::Screen()
 {
     MatchScreenToSize();
-    recordKnown_ = false;
+    screenIsRecord_ = false;
     return screen_;
 }
 
 TCanvas& TPaintBox::Canvas()
 {
     MatchScreenToSize();
-    recordKnown_ = false;
+    screenIsRecord_ = false;
     return *canvas_;
 }
 
@@ -160,6 +160,8 @@ void TPaintBox::Invalidate() { ShowArea(rect()); }
 
 void TPaintBox::ShowArea(const QRect& area)
 {
+    // A paint of part of the widget, that drew the view again, shows only that part of the frame.
+    windowIsScreen_ = !inPaint_ || paintCoversAll_;
     if (area.isEmpty())
         return;  // nothing to show: a later paint the system asks for still draws the view again
     showOnly_ = true;
@@ -175,6 +177,7 @@ bool TPaintBox::Replace(QImage&& frame)
     if (frame.size() == screen_.size() && frame.format() == screen_.format()) {
         std::swap(screen_, frame);
         spare_ = std::move(frame);
+        spareIsRecord_ = screenIsRecord_;
         return true;
     }
     canvas_->Draw(0, 0, frame);
@@ -184,25 +187,31 @@ bool TPaintBox::Replace(QImage&& frame)
 void TPaintBox::Show(QImage&& frame)
 {
     Replace(std::move(frame));
-    recordKnown_ = false;
+    spareIsRecord_ = false;  // its record stays record_, which the next frame's record replaces
+    screenIsRecord_ = false;
     Invalidate();
 }
 
 void TPaintBox::Show(QImage&& frame, TFrameRecord&& record)
 {
+    const bool known = screenIsRecord_ && windowIsScreen_;
     const bool replaced = Replace(std::move(frame));
-    const QRect area = replaced && recordKnown_ ? ChangedArea(record) : rect();
-    std::swap(record_, record);
-    spareRecord_ = std::move(record);
-    // A paint of part of the widget shows only that part of this frame; the next frame is shown whole.
-    recordKnown_ = replaced && (!inPaint_ || paintCoversAll_);
+    const QRect area = replaced && known ? ChangedArea(record) : rect();
+    if (replaced) {
+        std::swap(record_, record);
+        spareRecord_ = std::move(record);
+    }
+    screenIsRecord_ = replaced;
     ShowArea(area);
 }
 
-QImage TPaintBox::TakeSpare()
+QImage TPaintBox::TakeSpare(TRect* notWhite)
 {
     QImage spare = std::move(spare_);
     spare_ = QImage();
+    if (notWhite != nullptr)
+        *notWhite = spareIsRecord_ ? spareRecord_.drawn : TFrameRecord::Everywhere;
+    spareIsRecord_ = false;
     return spare.size() == screen_.size() ? spare : QImage();
 }
 
@@ -210,8 +219,10 @@ TFrameRecord TPaintBox::TakeSpareRecord()
 {
     TFrameRecord spare = std::move(spareRecord_);
     spareRecord_ = TFrameRecord();
+    spareIsRecord_ = false;
     spare.background.clear();
     spare.items.clear();
+    spare.drawn = TFrameRecord::Everywhere;
     return spare;
 }
 
@@ -248,7 +259,7 @@ void TPaintBox::MatchScreenToSize()
     screen_ = QImage(wanted, QImage::Format_RGB32);
     screen_.fill(QColor(RedOf(clBtnFace), GreenOf(clBtnFace), BlueOf(clBtnFace)));
     canvas_ = std::make_unique<TCanvas>(screen_);
-    recordKnown_ = false;
+    screenIsRecord_ = false;
 }
 
 void TPaintBox::resizeEvent(QResizeEvent* event)

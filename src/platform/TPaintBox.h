@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,8 +31,12 @@ struct TFrameItem {
 // items drawn over it in order. Two frames with the same background differ only within the bounds
 // of the items whose look or whose place among the others changed.
 struct TFrameRecord {
+    static constexpr TRect Everywhere{0, 0, INT32_MAX, INT32_MAX};
+
     std::vector<std::int32_t> background;
     std::vector<TFrameItem> items;  // in drawing order
+    // Every pixel the frame drew on its blank start (a white bitmap); the rest stayed white.
+    TRect drawn = Everywhere;
 };
 
 class TPaintBox : public QWidget {
@@ -60,8 +65,9 @@ public:
     // An empty record to describe the next frame in, reusing the storage of an old one.
     TFrameRecord TakeSpareRecord();
     // The image the last Show replaced, to draw the next frame into; a null image when there is
-    // none of the widget's size.
-    QImage TakeSpare();
+    // none of the widget's size. When given, notWhite receives the part of it that may hold other
+    // pixels than white: what its record drew, or everything.
+    QImage TakeSpare(TRect* notWhite = nullptr);
 
     std::function<void()> OnPaint;
 
@@ -81,11 +87,14 @@ private:
     bool showOnly_ = false;
     bool inPaint_ = false;
     bool paintCoversAll_ = false;  // the paint in progress repaints the whole widget
-    // The record of the screen's frame, true to what the window shows once the paints asked for
-    // are done; when recordKnown_ is false the screen may hold anything else.
+    // The record of the screen's frame, and whether the screen holds exactly that frame.
     TFrameRecord record_;
-    bool recordKnown_ = false;
+    bool screenIsRecord_ = false;
+    // The window shows the screen once the paints asked for are done.
+    bool windowIsScreen_ = false;
+    // The same of the spare image.
     TFrameRecord spareRecord_;
+    bool spareIsRecord_ = false;
     struct ChangeScratch;
     std::unique_ptr<ChangeScratch> scratch_;  // kept between frames, so comparing allocates nothing
 };

@@ -6,6 +6,7 @@
 #include "view/Projection.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -222,6 +223,30 @@ void DrawBand(const TRect& band, TCanvas& canvas, TFrameRecord& record)
     canvas.Polyline(points, 5);
 }
 
+// Everything the frame drew on the white bitmap: the lines of the frame and the axes, whose pixels
+// lie between their ends, and the items.
+TRect DrawnArea(const TFrameRecord& record, const TCanvas& canvas)
+{
+    std::int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
+    for (std::size_t i = 2; i + 1 < record.background.size(); i += 2) {  // after the width and height
+        left = std::min<std::int64_t>(left, record.background[i]);
+        right = std::max<std::int64_t>(right, std::int64_t{record.background[i]} + 1);
+        top = std::min<std::int64_t>(top, record.background[i + 1]);
+        bottom = std::max<std::int64_t>(bottom, std::int64_t{record.background[i + 1]} + 1);
+    }
+    for (const TFrameItem& item : record.items) {
+        if (item.bounds.Right <= item.bounds.Left || item.bounds.Bottom <= item.bounds.Top)
+            continue;
+        left = std::min<std::int64_t>(left, item.bounds.Left);
+        right = std::max<std::int64_t>(right, item.bounds.Right);
+        top = std::min<std::int64_t>(top, item.bounds.Top);
+        bottom = std::max<std::int64_t>(bottom, item.bounds.Bottom);
+    }
+    if (right <= left)
+        return TRect{};
+    return ClippedBounds(left, top, right, bottom, canvas);
+}
+
 }  // namespace
 
 void TForm1::Redraw()
@@ -230,7 +255,9 @@ void TForm1::Redraw()
     FOriginX = PaintBox1->Width() / 2;
     FOriginY = PaintBox1->Height() / 2;
     try {
-        TBitmap bitmap(PaintBox1->Width(), PaintBox1->Height(), PaintBox1->TakeSpare());
+        TRect notWhite;
+        QImage spare = PaintBox1->TakeSpare(&notWhite);
+        TBitmap bitmap(PaintBox1->Width(), PaintBox1->Height(), std::move(spare), notWhite);
         TCanvas& canvas = bitmap.Canvas();
         TFrameRecord record = PaintBox1->TakeSpareRecord();
         record.background.insert(record.background.end(), {bitmap.Width(), bitmap.Height()});
@@ -240,6 +267,7 @@ void TForm1::Redraw()
             DrawFaces(*this, canvas, record);
         if (FDragMode == dmBand)
             DrawBand(FBand, canvas, record);
+        record.drawn = DrawnArea(record, canvas);
         // Handed over whole, and shown by one copy of the part that changed.
         PaintBox1->Show(bitmap.TakeImage(), std::move(record));
     } catch (...) {
