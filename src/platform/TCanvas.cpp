@@ -48,7 +48,7 @@ struct Surface {
 
     std::uint32_t* Row(std::int64_t y) const { return reinterpret_cast<std::uint32_t*>(bits + y * stride); }
     std::uint32_t* Pixel(std::int64_t x, std::int64_t y) const { return Row(y) + x; }
-    bool Contains(TPoint p) const { return p.x >= 0 && p.x < width && p.y >= 0 && p.y < height; }
+    bool Contains(TPoint p) const { return (p.x >= 0) & (p.x < width) & (p.y >= 0) & (p.y < height); }
 };
 
 // The pixels of the image for one drawing call. The image is asked for its pixels every time, which
@@ -85,15 +85,36 @@ void ApplyPen(std::uint32_t* pixel, TPenMode mode, std::uint32_t pen)
     }
 }
 
-// count pixels of one colour from first on. The C library's wmemset (wchar_t is 32 bits here)
-// stores as wide as the processor allows, chosen at run time; a plain loop compiles to one
-// 4-byte store per pixel at the optimisation level users build with.
+// Four pixels of one colour from at on, as one 16-byte store.
+inline void StoreFour(std::uint32_t* at, const std::uint32_t (&four)[4]) { std::memcpy(at, four, sizeof four); }
+
+// count pixels of one colour from first on. Most spans of a model are short: they are written by
+// stores that may overlap, chosen by the span's size class, which a predictor learns, in place of
+// a loop whose end it misses once per span. Longer ones go to the C library's wmemset (wchar_t is
+// 32 bits here), which stores as wide as the processor allows, chosen at run time; a plain loop
+// compiles to one 4-byte store per pixel at the optimisation level users build with.
 void FillPixels(std::uint32_t* first, std::int64_t count, std::uint32_t colour)
 {
     static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
-    if (count < 8) {  // corner marks and short spans: the call would cost more than the stores
-        for (std::int64_t i = 0; i < count; ++i)
-            first[i] = colour;
+    if (count < 4) {
+        if (count > 0) {  // the first, middle and last pixel cover one to three
+            first[0] = colour;
+            first[count >> 1] = colour;
+            first[count - 1] = colour;
+        }
+        return;
+    }
+    const std::uint32_t four[4] = {colour, colour, colour, colour};
+    if (count <= 8) {
+        StoreFour(first, four);
+        StoreFour(first + count - 4, four);
+        return;
+    }
+    if (count <= 16) {
+        StoreFour(first, four);
+        StoreFour(first + 4, four);
+        StoreFour(first + count - 8, four);
+        StoreFour(first + count - 4, four);
         return;
     }
     std::wmemset(reinterpret_cast<wchar_t*>(first), static_cast<wchar_t>(colour), static_cast<size_t>(count));
@@ -338,8 +359,11 @@ FillEdge MakeStartingEdge(TPoint a, TPoint b)
 // narrow: every point of the polygon lies within the narrow range.
 FillEdge MakeEdge(TPoint a, TPoint b, std::int64_t firstRow, bool narrow)
 {
-    if (a.y > b.y)
-        std::swap(a, b);
+    // Which end is on top is as unpredictable as the edge's direction: chosen without a jump.
+    const bool down = a.y <= b.y;
+    const TPoint top{down ? a.x : b.x, down ? a.y : b.y};
+    b = TPoint{down ? b.x : a.x, down ? b.y : a.y};
+    a = top;
     if (narrow)
         return a.y >= firstRow ? MakeStartingEdge(a, b) : MakeEdgeIn<std::int64_t>(a, b, firstRow);
     return Narrow(a, b) ? MakeEdgeIn<std::int64_t>(a, b, firstRow) : MakeEdgeIn<Wide>(a, b, firstRow);
@@ -356,7 +380,7 @@ void Stroke(const Surface& s, const TPoint* points, int count, bool closed, cons
     if (Pen.Mode == pmCopy) {
         bool onImage = true;
         for (int i = 0; i < count; ++i)
-            onImage = onImage && s.Contains(points[i]);
+            onImage &= s.Contains(points[i]);
         if (onImage) {  // the common case of a face in view: no segment needs clipping
             std::uint32_t* const pixels = s.Row(0);
             const std::ptrdiff_t row = s.stride / 4;  // a 32-bit image's lines are whole pixels long
@@ -470,8 +494,10 @@ void FillPolygonInterior(const Surface& s, const TPoint* points, int count, cons
     int edgeCount = 0;
     for (int i = 0; i < count; ++i) {
         const TPoint a = points[i], b = points[(i + 1) % count];
-        if (a.y == b.y || std::max(a.y, b.y) <= firstRow || std::min(a.y, b.y) > lastRow)
-            continue;  // horizontal edges cross no row centre
+        // Horizontal edges cross no row centre. One test of all three, rarely true, in place of
+        // a jump on which end is higher.
+        if ((a.y == b.y) | (std::max(a.y, b.y) <= firstRow) | (std::min(a.y, b.y) > lastRow))
+            continue;
         edges[edgeCount++] = MakeEdge(a, b, firstRow, narrow);
     }
 

@@ -23,7 +23,7 @@
 // from its look and the pixels beneath alone.
 struct TFrameItem {
     std::int32_t id = 0;                   // the same item in another frame has the same id, 0..65535
-    TRect bounds;                          // clipped to the frame, right and bottom exclusive; may be empty
+    TRect bounds;                          // right and bottom exclusive; may be empty or reach past the frame
     std::array<std::int32_t, 14> look{};  // everything else that decides its pixels
 };
 

@@ -127,25 +127,25 @@ TRect ClippedBounds(std::int64_t left, std::int64_t top, std::int64_t right, std
 }
 
 // A face as drawn: its outline and fill lie within its corners, its marks one pixel before and
-// two after them.
-TFrameItem FaceItem(std::int32_t f, const TPoint q[4], const TCanvas& canvas, const TColor markColours[4])
+// two after them. Corners keep a margin inside the int32 range (PixelOf), so the bounds fit too.
+void RecordFace(TFrameRecord& record, std::int32_t f, const TPoint q[4], const TCanvas& canvas,
+                const TColor markColours[4])
 {
-    TFrameItem item;
+    TFrameItem& item = record.items.emplace_back();
     item.id = f;
-    std::int64_t left = q[0].x, top = q[0].y, right = q[0].x, bottom = q[0].y;
+    std::int32_t left = q[0].x, top = q[0].y, right = q[0].x, bottom = q[0].y;
     for (int k = 0; k < 4; ++k) {
-        left = std::min<std::int64_t>(left, q[k].x);
-        right = std::max<std::int64_t>(right, q[k].x);
-        top = std::min<std::int64_t>(top, q[k].y);
-        bottom = std::max<std::int64_t>(bottom, q[k].y);
+        left = std::min(left, q[k].x);
+        right = std::max(right, q[k].x);
+        top = std::min(top, q[k].y);
+        bottom = std::max(bottom, q[k].y);
         item.look[2 * k] = q[k].x;
         item.look[2 * k + 1] = q[k].y;
         item.look[10 + k] = static_cast<std::int32_t>(markColours[k]);
     }
-    item.bounds = ClippedBounds(left - 1, top - 1, right + 2, bottom + 2, canvas);
+    item.bounds = TRect{left - 1, top - 1, right + 2, bottom + 2};
     item.look[8] = static_cast<std::int32_t>(canvas.Pen.Color);
     item.look[9] = static_cast<std::int32_t>(canvas.Brush.Color | TColor{canvas.Brush.Style} << 24);
-    return item;
 }
 
 // Depth key of each face: its farthest corner, truncated; and its corners' pixels for drawing.
@@ -181,13 +181,13 @@ void DrawFace(const TForm1& form, const FaceScratch& scratch, TCanvas& canvas, s
         marks[k] = TRect{q[k].x - 1, q[k].y - 1, q[k].x + 2, q[k].y + 2};
         markColours[k] = form.FVertexSelected[corners[k]] ? clRed : clBlack;
     }
-    record.items.push_back(FaceItem(f, q, canvas, markColours));
+    RecordFace(record, f, q, canvas, markColours);
     canvas.FillRects(marks, markColours, 4);
 }
 
 void DrawFaces(TForm1& form, TCanvas& canvas, TFrameRecord& record)
 {
-    auto scratch = std::make_unique<FaceScratch>();
+    auto scratch = std::make_unique_for_overwrite<FaceScratch>();  // every entry read is written first
     const std::int32_t n = form.FFaceCount;
     ProjectVertices(form, *scratch);
     ComputeDepthKeys(form, *scratch);
