@@ -85,6 +85,14 @@ void ApplyPen(std::uint32_t* pixel, TPenMode mode, std::uint32_t pen)
     }
 }
 
+// Kept out of line, so that the short cases of FillPixels stay small enough to inline into the
+// span loops.
+[[gnu::noinline]] void FillLong(std::uint32_t* first, std::int64_t count, std::uint32_t colour)
+{
+    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+    std::wmemset(reinterpret_cast<wchar_t*>(first), static_cast<wchar_t>(colour), static_cast<size_t>(count));
+}
+
 // Four pixels of one colour from at on, as one 16-byte store.
 inline void StoreFour(std::uint32_t* at, const std::uint32_t (&four)[4]) { std::memcpy(at, four, sizeof four); }
 
@@ -93,9 +101,8 @@ inline void StoreFour(std::uint32_t* at, const std::uint32_t (&four)[4]) { std::
 // a loop whose end it misses once per span. Longer ones go to the C library's wmemset (wchar_t is
 // 32 bits here), which stores as wide as the processor allows, chosen at run time; a plain loop
 // compiles to one 4-byte store per pixel at the optimisation level users build with.
-void FillPixels(std::uint32_t* first, std::int64_t count, std::uint32_t colour)
+inline void FillPixels(std::uint32_t* first, std::int64_t count, std::uint32_t colour)
 {
-    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
     if (count < 4) {
         if (count > 0) {  // the first, middle and last pixel cover one to three
             first[0] = colour;
@@ -117,7 +124,7 @@ void FillPixels(std::uint32_t* first, std::int64_t count, std::uint32_t colour)
         StoreFour(first + count - 4, four);
         return;
     }
-    std::wmemset(reinterpret_cast<wchar_t*>(first), static_cast<wchar_t>(colour), static_cast<size_t>(count));
+    FillLong(first, count, colour);
 }
 
 // Brush over x0..x1-1 of row y; x0, x1 already clipped. The hatch keeps the pixels between its lines.
@@ -129,7 +136,16 @@ inline void BrushSpan(const Surface& s, std::int64_t y, std::int64_t x0, std::in
         FillPixels(row + x0, x1 - x0, colour);
         return;
     }
-    for (std::int64_t x = x0 + ((y - x0) & 7); x < x1; x += 8)  // first x >= x0 with x = y mod 8
+    const std::int64_t first = x0 + ((y - x0) & 7);  // first x >= x0 with x = y mod 8
+    if (x1 - x0 <= 16) {
+        // One or two hatch pixels at most: a pixel past the span goes to a scratch word instead,
+        // which leaves no loop end for a predictor to miss.
+        std::uint32_t scratch;
+        *(first < x1 ? row + first : &scratch) = colour;
+        *(first + 8 < x1 ? row + first + 8 : &scratch) = colour;
+        return;
+    }
+    for (std::int64_t x = first; x < x1; x += 8)
         row[x] = colour;
 }
 
