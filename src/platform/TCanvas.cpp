@@ -469,6 +469,32 @@ void FillBandSorted(const Surface& s, FillEdge* const* active, int n, std::int64
     }
 }
 
+// Rows y0..y1-1 crossed by the n edges in active. A band crossed by two (every band of a convex
+// face) fills each row from one crossing to the other without sorting.
+void FillBand(const Surface& s, FillEdge* const* active, int n, std::int64_t* crossings, std::int64_t y0,
+              std::int64_t y1, TBrushStyle style, std::uint32_t colour)
+{
+    if (n == 2)
+        FillBandBetween(s, *active[0], *active[1], y0, y1, style, colour);
+    else
+        FillBandSorted(s, active, n, crossings, y0, y1, style, colour);
+}
+
+// Four rows in ascending order, by compare-exchanges that compile to moves, not jumps.
+void SortFour(std::int64_t (&rows)[4])
+{
+    const auto order = [&rows](int i, int j) {
+        const std::int64_t low = std::min(rows[i], rows[j]), high = std::max(rows[i], rows[j]);
+        rows[i] = low;
+        rows[j] = high;
+    };
+    order(0, 1);
+    order(2, 3);
+    order(0, 2);
+    order(1, 3);
+    order(1, 2);
+}
+
 void FillPolygonInterior(const Surface& s, const TPoint* points, int count, const TBrush& Brush)
 {
     if (points == nullptr || count < 3)
@@ -519,8 +545,27 @@ void FillPolygonInterior(const Surface& s, const TPoint* points, int count, cons
 
     const std::uint32_t colour = ToArgb32(Brush.Color);
     // Rows in bands between the rows where an edge starts or ends: within a band the same edges
-    // cross every row. A band crossed by two (every band of a convex face) fills each row from one
-    // crossing to the other without sorting.
+    // cross every row.
+    if (count == 4) {
+        // A face: its bands lie between its corners' rows, found by sorting four rows, and each edge
+        // crosses a whole band or none of it. Neither step needs a jump.
+        std::int64_t rows[4];
+        for (int k = 0; k < 4; ++k)
+            rows[k] = std::clamp<std::int64_t>(points[k].y, firstRow, lastRow + 1);
+        SortFour(rows);
+        for (int band = 0; band < 3; ++band) {
+            const std::int64_t y0 = rows[band], y1 = rows[band + 1];
+            if (y0 == y1)
+                continue;
+            int n = 0;
+            for (int e = 0; e < edgeCount; ++e) {
+                active[n] = &edges[e];
+                n += (edges[e].top <= y0) & (edges[e].bottom >= y1);
+            }
+            FillBand(s, active, n, crossings, y0, y1, Brush.Style, colour);
+        }
+        return;
+    }
     for (std::int64_t y = firstRow; y <= lastRow;) {
         std::int64_t bandEnd = lastRow + 1;
         int n = 0;
@@ -532,10 +577,7 @@ void FillPolygonInterior(const Surface& s, const TPoint* points, int count, cons
                 bandEnd = std::min(bandEnd, edges[e].top);
             }
         }
-        if (n == 2)
-            FillBandBetween(s, *active[0], *active[1], y, bandEnd, Brush.Style, colour);
-        else
-            FillBandSorted(s, active, n, crossings, y, bandEnd, Brush.Style, colour);
+        FillBand(s, active, n, crossings, y, bandEnd, Brush.Style, colour);
         y = bandEnd;
     }
 }
