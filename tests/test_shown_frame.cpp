@@ -140,8 +140,9 @@ TEST_F(ShownFrame, WindowShowsTheWholeFrameAfterEveryStep)
     const auto expectShown = [&](const char* what) {
         ++step;
         ASSERT_EQ(FirstDifference(), "") << what << " at step " << step;
-        if (!form->FBuildingFace)  // the rubber line is drawn onto the screen, not by the renderer
+        if (!form->FBuildingFace) {  // the rubber line is drawn onto the screen, not by the renderer
             ASSERT_TRUE(Drawn() == DrawnAfresh()) << what << " at step " << step;
+        }
     };
     for (int episode = 0; episode < 12; ++episode) {
         form->NewModel();

@@ -723,19 +723,72 @@ bool Reusable(const QImage& reuse, int width, int height)
 
 }  // namespace
 
-TBitmap::TBitmap(int width, int height, QImage&& reuse, const TRect& notWhite) : canvas_(image_)
+void TTileMask::Clear(int width, int height)
+{
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    columns_ = (width_ + TileWidth - 1) / TileWidth;
+    rows_ = (height_ + TileHeight - 1) / TileHeight;
+    tiles_.assign(std::size_t(columns_) * std::size_t(rows_), 0);
+    if (tiles_.empty())
+        SetEverywhere();
+}
+
+void TTileMask::SetEverywhere()
+{
+    width_ = height_ = -1;
+    columns_ = rows_ = 0;
+    tiles_.clear();
+}
+
+void TTileMask::MarkSegment(TPoint a, TPoint b)
+{
+    // In pieces of at most a tile's height along the longer axis; the line's pixels lie within half
+    // a pixel of it, and each piece's ends within one of the line, so a margin of two is enough.
+    constexpr std::int64_t Margin = 2, MaxPieces = 1024;
+    const std::int64_t dx = std::int64_t{b.x} - a.x, dy = std::int64_t{b.y} - a.y;
+    const std::int64_t pieces = std::max(std::llabs(dx), std::llabs(dy)) / TileHeight + 1;
+    if (pieces > MaxPieces) {  // far too long for the frame to matter: all of its box
+        Mark(std::min(a.x, b.x) - Margin, std::min(a.y, b.y) - Margin, std::int64_t{std::max(a.x, b.x)} + Margin + 1,
+             std::int64_t{std::max(a.y, b.y)} + Margin + 1);
+        return;
+    }
+    std::int64_t x0 = a.x, y0 = a.y;
+    for (std::int64_t k = 1; k <= pieces; ++k) {
+        const std::int64_t x1 = a.x + dx * k / pieces, y1 = a.y + dy * k / pieces;
+        Mark(std::min(x0, x1) - Margin, std::min(y0, y1) - Margin, std::max(x0, x1) + Margin + 1,
+             std::max(y0, y1) + Margin + 1);
+        x0 = x1;
+        y0 = y1;
+    }
+}
+
+TBitmap::TBitmap(int width, int height, QImage&& reuse, const TTileMask& notWhite) : canvas_(image_)
 {
     // Clearing a full-HD frame costs as much as drawing a model on it: where a reused frame is
     // white already, it is left alone.
-    const bool whole = notWhite.Left <= 0 && notWhite.Top <= 0 && notWhite.Right >= width && notWhite.Bottom >= height;
-    if (Reusable(reuse, width, height)) {
-        image_ = std::exchange(reuse, QImage());
-        if (!whole) {
-            canvas_.FillRect(notWhite);  // the canvas starts with a white solid brush
-            return;
-        }
-    } else {
+    if (!Reusable(reuse, width, height)) {
         image_ = QImage(QSize(std::max(width, 0), std::max(height, 0)), QImage::Format_RGB32);
+        image_.fill(Qt::white);
+        return;
     }
-    image_.fill(Qt::white);
+    image_ = std::exchange(reuse, QImage());
+    if (!notWhite.Fits(width, height)) {
+        image_.fill(Qt::white);
+        return;
+    }
+    for (int row = 0; row < notWhite.Rows(); ++row)
+        for (int column = 0; column < notWhite.Columns();) {
+            if (!notWhite.Marked(column, row)) {
+                ++column;
+                continue;
+            }
+            int end = column + 1;
+            while (end < notWhite.Columns() && notWhite.Marked(end, row))
+                ++end;
+            // the canvas starts with a white solid brush; the rectangle is clipped to the image
+            canvas_.FillRect(TRect{column * TTileMask::TileWidth, row * TTileMask::TileHeight,
+                                   end * TTileMask::TileWidth, (row + 1) * TTileMask::TileHeight});
+            column = end;
+        }
 }

@@ -205,12 +205,10 @@ void TPaintBox::Show(QImage&& frame, TFrameRecord&& record)
     ShowArea(area);
 }
 
-QImage TPaintBox::TakeSpare(TRect* notWhite)
+QImage TPaintBox::TakeSpare()
 {
     QImage spare = std::move(spare_);
     spare_ = QImage();
-    if (notWhite != nullptr)
-        *notWhite = spareIsRecord_ ? spareRecord_.drawn : TFrameRecord::Everywhere;
     spareIsRecord_ = false;
     return spare.size() == screen_.size() ? spare : QImage();
 }
@@ -219,10 +217,10 @@ TFrameRecord TPaintBox::TakeSpareRecord()
 {
     TFrameRecord spare = std::move(spareRecord_);
     spareRecord_ = TFrameRecord();
-    spareIsRecord_ = false;
     spare.background.clear();
     spare.items.clear();
-    spare.drawn = TFrameRecord::Everywhere;
+    if (!spareIsRecord_)
+        spare.drawn.SetEverywhere();
     return spare;
 }
 

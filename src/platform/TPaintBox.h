@@ -13,7 +13,6 @@
 #include <QWidget>
 
 #include <array>
-#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,12 +30,10 @@ struct TFrameItem {
 // items drawn over it in order. Two frames with the same background differ only within the bounds
 // of the items whose look or whose place among the others changed.
 struct TFrameRecord {
-    static constexpr TRect Everywhere{0, 0, INT32_MAX, INT32_MAX};
-
     std::vector<std::int32_t> background;
     std::vector<TFrameItem> items;  // in drawing order
-    // Every pixel the frame drew on its blank start (a white bitmap); the rest stayed white.
-    TRect drawn = Everywhere;
+    // Where the frame drew on its blank start (a white bitmap); the rest stayed white.
+    TTileMask drawn;
 };
 
 class TPaintBox : public QWidget {
@@ -62,12 +59,13 @@ public:
     // As Show(frame), but repaints only where the frame may differ from the one shown before, as
     // the two frames' records tell; the whole screen when that is not known.
     void Show(QImage&& frame, TFrameRecord&& record);
-    // An empty record to describe the next frame in, reusing the storage of an old one.
+    // A record to describe the next frame in, reusing the storage of an old one: no background and
+    // no items, and as drawn where the spare image (TakeSpare, to be taken after this) may hold
+    // other pixels than white.
     TFrameRecord TakeSpareRecord();
     // The image the last Show replaced, to draw the next frame into; a null image when there is
-    // none of the widget's size. When given, notWhite receives the part of it that may hold other
-    // pixels than white: what its record drew, or everything.
-    QImage TakeSpare(TRect* notWhite = nullptr);
+    // none of the widget's size.
+    QImage TakeSpare();
 
     std::function<void()> OnPaint;
 

@@ -79,43 +79,45 @@ ProjectedVertex Corner(const TForm1& form, const FaceScratch& scratch, std::int3
 }
 
 // The frame's own pixels follow from its size and the points of the frame and the axes alone.
-void DrawFrameSquare(TForm1& form, TCanvas& canvas, const float corners[4][3], std::vector<std::int32_t>& background)
+void DrawFrameSquare(TForm1& form, TCanvas& canvas, const float corners[4][3], TFrameRecord& record)
 {
     TPoint points[5];
     for (int k = 0; k < 5; ++k) {
         const float* c = corners[k % 4];
         points[k] = ProjectedPoint(form, c[0], c[1], c[2]);
-        background.push_back(points[k].x);
-        background.push_back(points[k].y);
+        record.background.push_back(points[k].x);
+        record.background.push_back(points[k].y);
+        if (k > 0)
+            record.drawn.MarkSegment(points[k - 1], points[k]);
     }
     canvas.Polyline(points, 5);
 }
 
-void DrawAxis(TForm1& form, TCanvas& canvas, TColor color, float x, float y, float z,
-              std::vector<std::int32_t>& background)
+void DrawAxis(TForm1& form, TCanvas& canvas, TColor color, float x, float y, float z, TFrameRecord& record)
 {
     canvas.Pen.Color = color;
     const TPoint points[2] = {ProjectedPoint(form, 0, 0, 0), ProjectedPoint(form, x, y, z)};
-    background.insert(background.end(), {points[0].x, points[0].y, points[1].x, points[1].y});
+    record.background.insert(record.background.end(), {points[0].x, points[0].y, points[1].x, points[1].y});
+    record.drawn.MarkSegment(points[0], points[1]);
     canvas.Polyline(points, 2);
 }
 
-void DrawFrameAndAxes(TForm1& form, TCanvas& canvas, std::vector<std::int32_t>& background)
+void DrawFrameAndAxes(TForm1& form, TCanvas& canvas, TFrameRecord& record)
 {
     const float h = static_cast<float>(form.FFrameHalf);
     canvas.Pen.Style = psSolid;
     canvas.Pen.Color = clLime;
     const float horizontal[4][3] = {{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}};
-    DrawFrameSquare(form, canvas, horizontal, background);
+    DrawFrameSquare(form, canvas, horizontal, record);
     canvas.Pen.Color = clAqua;
     const float front[4][3] = {{-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}};
-    DrawFrameSquare(form, canvas, front, background);
+    DrawFrameSquare(form, canvas, front, record);
     const float side[4][3] = {{0, -h, -h}, {0, -h, h}, {0, h, h}, {0, h, -h}};
-    DrawFrameSquare(form, canvas, side, background);
+    DrawFrameSquare(form, canvas, side, record);
     const float axis = static_cast<float>(TruncateToInt32(double(form.FFrameHalf) * 1.25));
-    DrawAxis(form, canvas, clRed, axis, 0, 0, background);
-    DrawAxis(form, canvas, clGreen, 0, axis, 0, background);
-    DrawAxis(form, canvas, clBlue, 0, 0, axis, background);
+    DrawAxis(form, canvas, clRed, axis, 0, 0, record);
+    DrawAxis(form, canvas, clGreen, 0, axis, 0, record);
+    DrawAxis(form, canvas, clBlue, 0, 0, axis, record);
 }
 
 // left..right-1 by top..bottom-1 within the width x height frame.
@@ -144,6 +146,7 @@ void RecordFace(TFrameRecord& record, std::int32_t f, const TPoint q[4], const T
         item.look[10 + k] = static_cast<std::int32_t>(markColours[k]);
     }
     item.bounds = TRect{left - 1, top - 1, right + 2, bottom + 2};
+    record.drawn.Mark(item.bounds);
     item.look[8] = static_cast<std::int32_t>(canvas.Pen.Color);
     item.look[9] = static_cast<std::int32_t>(canvas.Brush.Color | TColor{canvas.Brush.Style} << 24);
 }
@@ -217,34 +220,11 @@ void DrawBand(const TRect& band, TCanvas& canvas, TFrameRecord& record)
     item.look[2] = band.Right;
     item.look[3] = band.Bottom;
     record.items.push_back(item);
+    record.drawn.Mark(item.bounds);
     canvas.Pen.Mode = pmNot;
     const TPoint points[5] = {{band.Left, band.Top}, {band.Right, band.Top}, {band.Right, band.Bottom},
                               {band.Left, band.Bottom}, {band.Left, band.Top}};
     canvas.Polyline(points, 5);
-}
-
-// Everything the frame drew on the white bitmap: the lines of the frame and the axes, whose pixels
-// lie between their ends, and the items.
-TRect DrawnArea(const TFrameRecord& record, const TCanvas& canvas)
-{
-    std::int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
-    for (std::size_t i = 2; i + 1 < record.background.size(); i += 2) {  // after the width and height
-        left = std::min<std::int64_t>(left, record.background[i]);
-        right = std::max<std::int64_t>(right, std::int64_t{record.background[i]} + 1);
-        top = std::min<std::int64_t>(top, record.background[i + 1]);
-        bottom = std::max<std::int64_t>(bottom, std::int64_t{record.background[i + 1]} + 1);
-    }
-    for (const TFrameItem& item : record.items) {
-        if (item.bounds.Right <= item.bounds.Left || item.bounds.Bottom <= item.bounds.Top)
-            continue;
-        left = std::min<std::int64_t>(left, item.bounds.Left);
-        right = std::max<std::int64_t>(right, item.bounds.Right);
-        top = std::min<std::int64_t>(top, item.bounds.Top);
-        bottom = std::max<std::int64_t>(bottom, item.bounds.Bottom);
-    }
-    if (right <= left)
-        return TRect{};
-    return ClippedBounds(left, top, right, bottom, canvas);
 }
 
 }  // namespace
@@ -255,19 +235,17 @@ void TForm1::Redraw()
     FOriginX = PaintBox1->Width() / 2;
     FOriginY = PaintBox1->Height() / 2;
     try {
-        TRect notWhite;
-        QImage spare = PaintBox1->TakeSpare(&notWhite);
-        TBitmap bitmap(PaintBox1->Width(), PaintBox1->Height(), std::move(spare), notWhite);
-        TCanvas& canvas = bitmap.Canvas();
         TFrameRecord record = PaintBox1->TakeSpareRecord();
+        TBitmap bitmap(PaintBox1->Width(), PaintBox1->Height(), PaintBox1->TakeSpare(), record.drawn);
+        TCanvas& canvas = bitmap.Canvas();
+        record.drawn.Clear(bitmap.Width(), bitmap.Height());
         record.background.insert(record.background.end(), {bitmap.Width(), bitmap.Height()});
         record.items.reserve(std::size_t(FFaceCount) + 1);
-        DrawFrameAndAxes(*this, canvas, record.background);
+        DrawFrameAndAxes(*this, canvas, record);
         if (FFaceCount > 0)
             DrawFaces(*this, canvas, record);
         if (FDragMode == dmBand)
             DrawBand(FBand, canvas, record);
-        record.drawn = DrawnArea(record, canvas);
         // Handed over whole, and shown by one copy of the part that changed.
         PaintBox1->Show(bitmap.TakeImage(), std::move(record));
     } catch (...) {
