@@ -363,7 +363,8 @@ FillEdge MakeStartingEdge(TPoint a, TPoint b)
     e.bottom = b.y;
     const std::int64_t h = std::int64_t{b.y} - a.y, dx = std::int64_t{b.x} - a.x;
     e.twoH = 2 * h;
-    e.stepQ = FloorDiv(dx, h);
+    // Narrow spans fit 32 bits, whose division takes a fraction of the time of a 64-bit one.
+    e.stepQ = FloorDiv(static_cast<std::int32_t>(dx), static_cast<std::int32_t>(h));
     const std::int64_t rem = dx - e.stepQ * h;
     e.stepR = 2 * rem;
     const std::int64_t half = e.stepQ >> 1;  // floor(stepQ / 2)
