@@ -120,8 +120,8 @@ void KeepLongestIncreasingRun(std::vector<std::int32_t>& matched, std::vector<st
         else
             *at = i;
     }
-    // The run, walked back from its end, is flagged in tails' stead by turning its places negative
-    // and back: every place outside it is dropped.
+    // The run is walked back from its end, flagging its places by turning them negative; then its
+    // places are restored and every other one dropped.
     std::int32_t i = tails.empty() ? -1 : tails.back();
     while (i >= 0) {
         matched[std::size_t(i)] = -2 - matched[std::size_t(i)];
