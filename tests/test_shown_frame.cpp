@@ -110,7 +110,8 @@ protected:
 
 // A random model, dense enough that faces overlap; with few vertices many faces share their
 // farthest corner and so their depth key, and the sort may leave those in another order when
-// another face's key changes.
+// another face's key changes. Past 255 faces neighbouring places share a fill colour, so such a
+// reordering can leave every face's look as it was.
 void RandomModel(TForm1& form, std::mt19937& rng)
 {
     std::uniform_real_distribution<float> coordinate(-150.0f, 150.0f);
@@ -119,7 +120,8 @@ void RandomModel(TForm1& form, std::mt19937& rng)
     for (int i = 0; i < vertices; ++i)
         AddVertex(form, coordinate(rng), coordinate(rng), coordinate(rng) / 4);
     std::uniform_int_distribution<int> corner(0, vertices - 1);
-    const int faces = std::uniform_int_distribution<int>(1, 150)(rng);
+    const int faces = rng() % 3 ? std::uniform_int_distribution<int>(1, 150)(rng)
+                                : std::uniform_int_distribution<int>(256, 600)(rng);
     for (int f = 0; f < faces; ++f) {
         const int a = corner(rng), b = corner(rng), c = corner(rng);
         AddFace(form, a, b, c, rng() % 3 == 0 ? c : corner(rng));
