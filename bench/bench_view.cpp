@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,7 +28,7 @@ void Redraw(benchmark::State& state, BenchModel model, BenchSize size)
     auto form = MakeBenchForm(model, size);
     for (auto _ : state) {
         form->Redraw();
-        benchmark::DoNotOptimize(form->PaintBox1->Screen().constBits());
+        benchmark::DoNotOptimize(std::as_const(*form->PaintBox1).Screen().constBits());  // read only
     }
 }
 

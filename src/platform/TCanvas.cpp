@@ -48,7 +48,7 @@ struct Surface {
 
     std::uint32_t* Row(std::int64_t y) const { return reinterpret_cast<std::uint32_t*>(bits + y * stride); }
     std::uint32_t* Pixel(std::int64_t x, std::int64_t y) const { return Row(y) + x; }
-    bool Contains(TPoint p) const { return p.x >= 0 && p.x < width && p.y >= 0 && p.y < height; }
+    bool Contains(TPoint p) const { return (p.x >= 0) & (p.x < width) & (p.y >= 0) & (p.y < height); }
 };
 
 // The pixels of the image for one drawing call. The image is asked for its pixels every time, which
@@ -85,18 +85,46 @@ void ApplyPen(std::uint32_t* pixel, TPenMode mode, std::uint32_t pen)
     }
 }
 
-// count pixels of one colour from first on. The C library's wmemset (wchar_t is 32 bits here)
-// stores as wide as the processor allows, chosen at run time; a plain loop compiles to one
-// 4-byte store per pixel at the optimisation level users build with.
-void FillPixels(std::uint32_t* first, std::int64_t count, std::uint32_t colour)
+// Kept out of line, so that the short cases of FillPixels stay small enough to inline into the
+// span loops.
+[[gnu::noinline]] void FillLong(std::uint32_t* first, std::int64_t count, std::uint32_t colour)
 {
     static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
-    if (count < 8) {  // corner marks and short spans: the call would cost more than the stores
-        for (std::int64_t i = 0; i < count; ++i)
-            first[i] = colour;
+    std::wmemset(reinterpret_cast<wchar_t*>(first), static_cast<wchar_t>(colour), static_cast<size_t>(count));
+}
+
+// Four pixels of one colour from at on, as one 16-byte store.
+inline void StoreFour(std::uint32_t* at, const std::uint32_t (&four)[4]) { std::memcpy(at, four, sizeof four); }
+
+// count pixels of one colour from first on. Most spans of a model are short: they are written by
+// stores that may overlap, chosen by the span's size class, which a predictor learns, in place of
+// a loop whose end it misses once per span. Longer ones go to the C library's wmemset (wchar_t is
+// 32 bits here), which stores as wide as the processor allows, chosen at run time; a plain loop
+// compiles to one 4-byte store per pixel at the optimisation level users build with.
+inline void FillPixels(std::uint32_t* first, std::int64_t count, std::uint32_t colour)
+{
+    if (count < 4) {
+        if (count > 0) {  // the first, middle and last pixel cover one to three
+            first[0] = colour;
+            first[count >> 1] = colour;
+            first[count - 1] = colour;
+        }
         return;
     }
-    std::wmemset(reinterpret_cast<wchar_t*>(first), static_cast<wchar_t>(colour), static_cast<size_t>(count));
+    const std::uint32_t four[4] = {colour, colour, colour, colour};
+    if (count <= 8) {
+        StoreFour(first, four);
+        StoreFour(first + count - 4, four);
+        return;
+    }
+    if (count <= 16) {
+        StoreFour(first, four);
+        StoreFour(first + 4, four);
+        StoreFour(first + count - 8, four);
+        StoreFour(first + count - 4, four);
+        return;
+    }
+    FillLong(first, count, colour);
 }
 
 // Brush over x0..x1-1 of row y; x0, x1 already clipped. The hatch keeps the pixels between its lines.
@@ -108,7 +136,16 @@ inline void BrushSpan(const Surface& s, std::int64_t y, std::int64_t x0, std::in
         FillPixels(row + x0, x1 - x0, colour);
         return;
     }
-    for (std::int64_t x = x0 + ((y - x0) & 7); x < x1; x += 8)  // first x >= x0 with x = y mod 8
+    const std::int64_t first = x0 + ((y - x0) & 7);  // first x >= x0 with x = y mod 8
+    if (x1 - x0 <= 16) {
+        // One or two hatch pixels at most: a pixel past the span goes to a scratch word instead,
+        // which leaves no loop end for a predictor to miss.
+        std::uint32_t scratch;
+        *(first < x1 ? row + first : &scratch) = colour;
+        *(first + 8 < x1 ? row + first + 8 : &scratch) = colour;
+        return;
+    }
+    for (std::int64_t x = first; x < x1; x += 8)
         row[x] = colour;
 }
 
@@ -326,7 +363,8 @@ FillEdge MakeStartingEdge(TPoint a, TPoint b)
     e.bottom = b.y;
     const std::int64_t h = std::int64_t{b.y} - a.y, dx = std::int64_t{b.x} - a.x;
     e.twoH = 2 * h;
-    e.stepQ = FloorDiv(dx, h);
+    // Narrow spans fit 32 bits, whose division takes a fraction of the time of a 64-bit one.
+    e.stepQ = FloorDiv(static_cast<std::int32_t>(dx), static_cast<std::int32_t>(h));
     const std::int64_t rem = dx - e.stepQ * h;
     e.stepR = 2 * rem;
     const std::int64_t half = e.stepQ >> 1;  // floor(stepQ / 2)
@@ -338,8 +376,11 @@ FillEdge MakeStartingEdge(TPoint a, TPoint b)
 // narrow: every point of the polygon lies within the narrow range.
 FillEdge MakeEdge(TPoint a, TPoint b, std::int64_t firstRow, bool narrow)
 {
-    if (a.y > b.y)
-        std::swap(a, b);
+    // Which end is on top is as unpredictable as the edge's direction: chosen without a jump.
+    const bool down = a.y <= b.y;
+    const TPoint top{down ? a.x : b.x, down ? a.y : b.y};
+    b = TPoint{down ? b.x : a.x, down ? b.y : a.y};
+    a = top;
     if (narrow)
         return a.y >= firstRow ? MakeStartingEdge(a, b) : MakeEdgeIn<std::int64_t>(a, b, firstRow);
     return Narrow(a, b) ? MakeEdgeIn<std::int64_t>(a, b, firstRow) : MakeEdgeIn<Wide>(a, b, firstRow);
@@ -356,7 +397,7 @@ void Stroke(const Surface& s, const TPoint* points, int count, bool closed, cons
     if (Pen.Mode == pmCopy) {
         bool onImage = true;
         for (int i = 0; i < count; ++i)
-            onImage = onImage && s.Contains(points[i]);
+            onImage &= s.Contains(points[i]);
         if (onImage) {  // the common case of a face in view: no segment needs clipping
             std::uint32_t* const pixels = s.Row(0);
             const std::ptrdiff_t row = s.stride / 4;  // a 32-bit image's lines are whole pixels long
@@ -429,6 +470,32 @@ void FillBandSorted(const Surface& s, FillEdge* const* active, int n, std::int64
     }
 }
 
+// Rows y0..y1-1 crossed by the n edges in active. A band crossed by two (every band of a convex
+// face) fills each row from one crossing to the other without sorting.
+void FillBand(const Surface& s, FillEdge* const* active, int n, std::int64_t* crossings, std::int64_t y0,
+              std::int64_t y1, TBrushStyle style, std::uint32_t colour)
+{
+    if (n == 2)
+        FillBandBetween(s, *active[0], *active[1], y0, y1, style, colour);
+    else
+        FillBandSorted(s, active, n, crossings, y0, y1, style, colour);
+}
+
+// Four rows in ascending order, by compare-exchanges that compile to moves, not jumps.
+void SortFour(std::int64_t (&rows)[4])
+{
+    const auto order = [&rows](int i, int j) {
+        const std::int64_t low = std::min(rows[i], rows[j]), high = std::max(rows[i], rows[j]);
+        rows[i] = low;
+        rows[j] = high;
+    };
+    order(0, 1);
+    order(2, 3);
+    order(0, 2);
+    order(1, 3);
+    order(1, 2);
+}
+
 void FillPolygonInterior(const Surface& s, const TPoint* points, int count, const TBrush& Brush)
 {
     if (points == nullptr || count < 3)
@@ -470,15 +537,36 @@ void FillPolygonInterior(const Surface& s, const TPoint* points, int count, cons
     int edgeCount = 0;
     for (int i = 0; i < count; ++i) {
         const TPoint a = points[i], b = points[(i + 1) % count];
-        if (a.y == b.y || std::max(a.y, b.y) <= firstRow || std::min(a.y, b.y) > lastRow)
-            continue;  // horizontal edges cross no row centre
+        // Horizontal edges cross no row centre. One test of all three, rarely true, in place of
+        // a jump on which end is higher.
+        if ((a.y == b.y) | (std::max(a.y, b.y) <= firstRow) | (std::min(a.y, b.y) > lastRow))
+            continue;
         edges[edgeCount++] = MakeEdge(a, b, firstRow, narrow);
     }
 
     const std::uint32_t colour = ToArgb32(Brush.Color);
     // Rows in bands between the rows where an edge starts or ends: within a band the same edges
-    // cross every row. A band crossed by two (every band of a convex face) fills each row from one
-    // crossing to the other without sorting.
+    // cross every row.
+    if (count == 4) {
+        // A face: its bands lie between its corners' rows, found by sorting four rows, and each edge
+        // crosses a whole band or none of it. Neither step needs a jump.
+        std::int64_t rows[4];
+        for (int k = 0; k < 4; ++k)
+            rows[k] = std::clamp<std::int64_t>(points[k].y, firstRow, lastRow + 1);
+        SortFour(rows);
+        for (int band = 0; band < 3; ++band) {
+            const std::int64_t y0 = rows[band], y1 = rows[band + 1];
+            if (y0 == y1)
+                continue;
+            int n = 0;
+            for (int e = 0; e < edgeCount; ++e) {
+                active[n] = &edges[e];
+                n += (edges[e].top <= y0) & (edges[e].bottom >= y1);
+            }
+            FillBand(s, active, n, crossings, y0, y1, Brush.Style, colour);
+        }
+        return;
+    }
     for (std::int64_t y = firstRow; y <= lastRow;) {
         std::int64_t bandEnd = lastRow + 1;
         int n = 0;
@@ -490,10 +578,7 @@ void FillPolygonInterior(const Surface& s, const TPoint* points, int count, cons
                 bandEnd = std::min(bandEnd, edges[e].top);
             }
         }
-        if (n == 2)
-            FillBandBetween(s, *active[0], *active[1], y, bandEnd, Brush.Style, colour);
-        else
-            FillBandSorted(s, active, n, crossings, y, bandEnd, Brush.Style, colour);
+        FillBand(s, active, n, crossings, y, bandEnd, Brush.Style, colour);
         y = bandEnd;
     }
 }
@@ -632,19 +717,79 @@ void TCanvas::Draw(int x, int y, const QImage& source)
 
 namespace {
 
-// reuse when it is an RGB32 image of the wanted size, otherwise a new one.
-QImage RGB32Image(QImage&& reuse, int width, int height)
+bool Reusable(const QImage& reuse, int width, int height)
 {
-    const QSize size(std::max(width, 0), std::max(height, 0));
-    if (reuse.size() == size && reuse.format() == QImage::Format_RGB32)
-        return std::exchange(reuse, QImage());
-    return QImage(size, QImage::Format_RGB32);
+    return reuse.size() == QSize(std::max(width, 0), std::max(height, 0)) && reuse.format() == QImage::Format_RGB32;
 }
 
 }  // namespace
 
-TBitmap::TBitmap(int width, int height, QImage&& reuse)
-    : image_(RGB32Image(std::move(reuse), width, height)), canvas_(image_)
+void TTileMask::Clear(int width, int height)
 {
-    image_.fill(Qt::white);
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    columns_ = (width_ + TileWidth - 1) / TileWidth;
+    rows_ = (height_ + TileHeight - 1) / TileHeight;
+    tiles_.assign(std::size_t(columns_) * std::size_t(rows_), 0);
+    if (tiles_.empty())
+        SetEverywhere();
+}
+
+void TTileMask::SetEverywhere()
+{
+    width_ = height_ = -1;
+    columns_ = rows_ = 0;
+    tiles_.clear();
+}
+
+void TTileMask::MarkSegment(TPoint a, TPoint b)
+{
+    // In pieces of at most a tile's height along the longer axis; the line's pixels lie within half
+    // a pixel of it, and each piece's ends within one of the line, so a margin of two is enough.
+    constexpr std::int64_t Margin = 2, MaxPieces = 1024;
+    const std::int64_t dx = std::int64_t{b.x} - a.x, dy = std::int64_t{b.y} - a.y;
+    const std::int64_t pieces = std::max(std::llabs(dx), std::llabs(dy)) / TileHeight + 1;
+    if (pieces > MaxPieces) {  // far too long for the frame to matter: all of its box
+        Mark(std::min(a.x, b.x) - Margin, std::min(a.y, b.y) - Margin, std::int64_t{std::max(a.x, b.x)} + Margin + 1,
+             std::int64_t{std::max(a.y, b.y)} + Margin + 1);
+        return;
+    }
+    std::int64_t x0 = a.x, y0 = a.y;
+    for (std::int64_t k = 1; k <= pieces; ++k) {
+        const std::int64_t x1 = a.x + dx * k / pieces, y1 = a.y + dy * k / pieces;
+        Mark(std::min(x0, x1) - Margin, std::min(y0, y1) - Margin, std::max(x0, x1) + Margin + 1,
+             std::max(y0, y1) + Margin + 1);
+        x0 = x1;
+        y0 = y1;
+    }
+}
+
+TBitmap::TBitmap(int width, int height, QImage&& reuse, const TTileMask& notWhite) : canvas_(image_)
+{
+    // Clearing a full-HD frame costs as much as drawing a model on it: where a reused frame is
+    // white already, it is left alone.
+    if (!Reusable(reuse, width, height)) {
+        image_ = QImage(QSize(std::max(width, 0), std::max(height, 0)), QImage::Format_RGB32);
+        image_.fill(Qt::white);
+        return;
+    }
+    image_ = std::exchange(reuse, QImage());
+    if (!notWhite.Fits(width, height)) {
+        image_.fill(Qt::white);
+        return;
+    }
+    for (int row = 0; row < notWhite.Rows(); ++row)
+        for (int column = 0; column < notWhite.Columns();) {
+            if (!notWhite.Marked(column, row)) {
+                ++column;
+                continue;
+            }
+            int end = column + 1;
+            while (end < notWhite.Columns() && notWhite.Marked(end, row))
+                ++end;
+            // the canvas starts with a white solid brush; the rectangle is clipped to the image
+            canvas_.FillRect(TRect{column * TTileMask::TileWidth, row * TTileMask::TileHeight,
+                                   end * TTileMask::TileWidth, (row + 1) * TTileMask::TileHeight});
+            column = end;
+        }
 }

@@ -3,32 +3,66 @@
 // Drawing goes into Screen(); Invalidate() asks Qt to show it. A paint that the system asks for
 // (an expose or a resize) runs OnPaint first, so the owner can draw the view again. A frame drawn
 // off screen is handed over whole with Show, not copied; the image it replaces is kept as the
-// next frame's canvas (TakeSpare), so a redraw allocates nothing.
+// next frame's canvas (TakeSpare), so a redraw allocates nothing. A frame handed over with a
+// record of what it is made of is repainted only where it may differ from the frame shown before.
 #pragma once
 
 #include "platform/TCanvas.h"
 
+#include <QRect>
 #include <QWidget>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
+
+// One item of a frame: it changes pixels only within its bounds, and how it changes them follows
+// from its look and the pixels beneath alone.
+struct TFrameItem {
+    std::int32_t id = 0;                   // the same item in another frame has the same id, 0..65535
+    TRect bounds;                          // right and bottom exclusive; may be empty or reach past the frame
+    std::array<std::int32_t, 14> look{};  // everything else that decides its pixels
+};
+
+// What decides the pixels of a frame: a background (everything drawn before the items) and the
+// items drawn over it in order. Two frames with the same background differ only within the bounds
+// of the items whose look or whose place among the others changed.
+struct TFrameRecord {
+    std::vector<std::int32_t> background;
+    std::vector<TFrameItem> items;  // in drawing order
+    // Where the frame drew on its blank start (a white bitmap); the rest stayed white.
+    TTileMask drawn;
+};
 
 class TPaintBox : public QWidget {
     Q_OBJECT
 public:
     explicit TPaintBox(QWidget* parent = nullptr);
+    ~TPaintBox() override;
 
     int Width() const { return width(); }
     int Height() const { return height(); }
 
     // The on-screen image, always the widget's size.
+    // Drawing onto the screen other than by Show makes the next Show repaint all of it.
     QImage& Screen();
     TCanvas& Canvas();
+    // The on-screen image, to read.
+    const QImage& Screen() const { return screen_; }
     // Shows the current Screen() without asking OnPaint to draw again.
     void Invalidate();
     // Makes frame the on-screen image and shows it. A frame not of the screen's size is copied
     // onto the screen at (0, 0) instead, clipped.
     void Show(QImage&& frame);
+    // As Show(frame), but repaints only where the frame may differ from the one shown before, as
+    // the two frames' records tell; the whole screen when that is not known.
+    void Show(QImage&& frame, TFrameRecord&& record);
+    // A record to describe the next frame in, reusing the storage of an old one: no background and
+    // no items, and as drawn where the spare image (TakeSpare, to be taken after this) may hold
+    // other pixels than white.
+    TFrameRecord TakeSpareRecord();
     // The image the last Show replaced, to draw the next frame into; a null image when there is
     // none of the widget's size.
     QImage TakeSpare();
@@ -41,10 +75,24 @@ protected:
 
 private:
     void MatchScreenToSize();
+    bool Replace(QImage&& frame);
+    QRect ChangedArea(const TFrameRecord& next);
+    void ShowArea(const QRect& area);
 
     QImage screen_;
     QImage spare_;
     std::unique_ptr<TCanvas> canvas_;
     bool showOnly_ = false;
     bool inPaint_ = false;
+    bool paintCoversAll_ = false;  // the paint in progress repaints the whole widget
+    // The record of the screen's frame, and whether the screen holds exactly that frame.
+    TFrameRecord record_;
+    bool screenIsRecord_ = false;
+    // The window shows the screen once the paints asked for are done.
+    bool windowIsScreen_ = false;
+    // The same of the spare image.
+    TFrameRecord spareRecord_;
+    bool spareIsRecord_ = false;
+    struct ChangeScratch;
+    std::unique_ptr<ChangeScratch> scratch_;  // kept between frames, so comparing allocates nothing
 };

@@ -33,5 +33,5 @@ inline bool ProjectThroughView(const float matrix[9], bool parallel, float scale
     out.x = static_cast<float>(double(scale) * vx);
     out.y = static_cast<float>(double(scale) * vy);
     out.z = static_cast<float>(double(scale) * vz);
-    return valid && std::isfinite(out.x) && std::isfinite(out.y) && std::isfinite(out.z);
+    return valid & std::isfinite(out.x) & std::isfinite(out.y) & std::isfinite(out.z);  // one jump, not four
 }

@@ -1,14 +1,17 @@
-// Renderer: the whole view drawn from scratch into an off-screen bitmap, then shown at once.
+// Renderer: the whole view drawn from scratch into an off-screen bitmap, then shown at once, with
+// a record of what it drew so that the screen is repainted only where the picture changed.
 #include "app/TForm1.h"
 
 #include "platform/Truncate.h"
 #include "view/Projection.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <limits>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -75,39 +78,77 @@ ProjectedVertex Corner(const TForm1& form, const FaceScratch& scratch, std::int3
     return projected;
 }
 
-void DrawFrameSquare(TForm1& form, TCanvas& canvas, const float corners[4][3])
+// The frame's own pixels follow from its size and the points of the frame and the axes alone.
+void DrawFrameSquare(TForm1& form, TCanvas& canvas, const float corners[4][3], TFrameRecord& record)
 {
     TPoint points[5];
     for (int k = 0; k < 5; ++k) {
         const float* c = corners[k % 4];
         points[k] = ProjectedPoint(form, c[0], c[1], c[2]);
+        record.background.push_back(points[k].x);
+        record.background.push_back(points[k].y);
+        if (k > 0)
+            record.drawn.MarkSegment(points[k - 1], points[k]);
     }
     canvas.Polyline(points, 5);
 }
 
-void DrawAxis(TForm1& form, TCanvas& canvas, TColor color, float x, float y, float z)
+void DrawAxis(TForm1& form, TCanvas& canvas, TColor color, float x, float y, float z, TFrameRecord& record)
 {
     canvas.Pen.Color = color;
     const TPoint points[2] = {ProjectedPoint(form, 0, 0, 0), ProjectedPoint(form, x, y, z)};
+    record.background.insert(record.background.end(), {points[0].x, points[0].y, points[1].x, points[1].y});
+    record.drawn.MarkSegment(points[0], points[1]);
     canvas.Polyline(points, 2);
 }
 
-void DrawFrameAndAxes(TForm1& form, TCanvas& canvas)
+void DrawFrameAndAxes(TForm1& form, TCanvas& canvas, TFrameRecord& record)
 {
     const float h = static_cast<float>(form.FFrameHalf);
     canvas.Pen.Style = psSolid;
     canvas.Pen.Color = clLime;
     const float horizontal[4][3] = {{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}};
-    DrawFrameSquare(form, canvas, horizontal);
+    DrawFrameSquare(form, canvas, horizontal, record);
     canvas.Pen.Color = clAqua;
     const float front[4][3] = {{-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}};
-    DrawFrameSquare(form, canvas, front);
+    DrawFrameSquare(form, canvas, front, record);
     const float side[4][3] = {{0, -h, -h}, {0, -h, h}, {0, h, h}, {0, h, -h}};
-    DrawFrameSquare(form, canvas, side);
+    DrawFrameSquare(form, canvas, side, record);
     const float axis = static_cast<float>(TruncateToInt32(double(form.FFrameHalf) * 1.25));
-    DrawAxis(form, canvas, clRed, axis, 0, 0);
-    DrawAxis(form, canvas, clGreen, 0, axis, 0);
-    DrawAxis(form, canvas, clBlue, 0, 0, axis);
+    DrawAxis(form, canvas, clRed, axis, 0, 0, record);
+    DrawAxis(form, canvas, clGreen, 0, axis, 0, record);
+    DrawAxis(form, canvas, clBlue, 0, 0, axis, record);
+}
+
+// left..right-1 by top..bottom-1 within the width x height frame.
+TRect ClippedBounds(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, const TCanvas& canvas)
+{
+    const auto clip = [](std::int64_t v, int limit) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, 0, limit)); };
+    return TRect{clip(left, canvas.Width()), clip(top, canvas.Height()), clip(right, canvas.Width()),
+                 clip(bottom, canvas.Height())};
+}
+
+// A face as drawn: its outline and fill lie within its corners, its marks one pixel before and
+// two after them. Corners keep a margin inside the int32 range (PixelOf), so the bounds fit too.
+void RecordFace(TFrameRecord& record, std::int32_t f, const TPoint q[4], const TCanvas& canvas,
+                const TColor markColours[4])
+{
+    TFrameItem& item = record.items.emplace_back();
+    item.id = f;
+    std::int32_t left = q[0].x, top = q[0].y, right = q[0].x, bottom = q[0].y;
+    for (int k = 0; k < 4; ++k) {
+        left = std::min(left, q[k].x);
+        right = std::max(right, q[k].x);
+        top = std::min(top, q[k].y);
+        bottom = std::max(bottom, q[k].y);
+        item.look[2 * k] = q[k].x;
+        item.look[2 * k + 1] = q[k].y;
+        item.look[10 + k] = static_cast<std::int32_t>(markColours[k]);
+    }
+    item.bounds = TRect{left - 1, top - 1, right + 2, bottom + 2};
+    record.drawn.Mark(item.bounds);
+    item.look[8] = static_cast<std::int32_t>(canvas.Pen.Color);
+    item.look[9] = static_cast<std::int32_t>(canvas.Brush.Color | TColor{canvas.Brush.Style} << 24);
 }
 
 // Depth key of each face: its farthest corner, truncated; and its corners' pixels for drawing.
@@ -126,7 +167,7 @@ void ComputeDepthKeys(const TForm1& form, FaceScratch& scratch)
 }
 
 void DrawFace(const TForm1& form, const FaceScratch& scratch, TCanvas& canvas, std::int32_t f,
-              std::int32_t position, const Vector3& away)
+              std::int32_t position, const Vector3& away, TFrameRecord& record)
 {
     const std::int32_t* corners = form.FFaces[f];
     const TPoint* q = scratch.corners[f];
@@ -143,12 +184,13 @@ void DrawFace(const TForm1& form, const FaceScratch& scratch, TCanvas& canvas, s
         marks[k] = TRect{q[k].x - 1, q[k].y - 1, q[k].x + 2, q[k].y + 2};
         markColours[k] = form.FVertexSelected[corners[k]] ? clRed : clBlack;
     }
+    RecordFace(record, f, q, canvas, markColours);
     canvas.FillRects(marks, markColours, 4);
 }
 
-void DrawFaces(TForm1& form, TCanvas& canvas)
+void DrawFaces(TForm1& form, TCanvas& canvas, TFrameRecord& record)
 {
-    auto scratch = std::make_unique<FaceScratch>();
+    auto scratch = std::make_unique_for_overwrite<FaceScratch>();  // every entry read is written first
     const std::int32_t n = form.FFaceCount;
     ProjectVertices(form, *scratch);
     ComputeDepthKeys(form, *scratch);
@@ -161,12 +203,24 @@ void DrawFaces(TForm1& form, TCanvas& canvas)
     const Vector3 away{form.FProjX, form.FProjY, form.FProjZ};
     for (std::int32_t i = 0; i < n; ++i) {
         const std::int32_t f = scratch->order[i];
-        DrawFace(form, *scratch, canvas, f, i, away);
+        DrawFace(form, *scratch, canvas, f, i, away, record);
     }
 }
 
-void DrawBand(const TRect& band, TCanvas& canvas)
+// The band comes after every face; it lies within its corners.
+void DrawBand(const TRect& band, TCanvas& canvas, TFrameRecord& record)
 {
+    TFrameItem item;
+    item.id = MaxFaces + 1;
+    item.bounds = ClippedBounds(std::min(band.Left, band.Right), std::min(band.Top, band.Bottom),
+                                std::int64_t{std::max(band.Left, band.Right)} + 1,
+                                std::int64_t{std::max(band.Top, band.Bottom)} + 1, canvas);
+    item.look[0] = band.Left;
+    item.look[1] = band.Top;
+    item.look[2] = band.Right;
+    item.look[3] = band.Bottom;
+    record.items.push_back(item);
+    record.drawn.Mark(item.bounds);
     canvas.Pen.Mode = pmNot;
     const TPoint points[5] = {{band.Left, band.Top}, {band.Right, band.Top}, {band.Right, band.Bottom},
                               {band.Left, band.Bottom}, {band.Left, band.Top}};
@@ -181,14 +235,19 @@ void TForm1::Redraw()
     FOriginX = PaintBox1->Width() / 2;
     FOriginY = PaintBox1->Height() / 2;
     try {
-        TBitmap bitmap(PaintBox1->Width(), PaintBox1->Height(), PaintBox1->TakeSpare());
+        TFrameRecord record = PaintBox1->TakeSpareRecord();
+        TBitmap bitmap(PaintBox1->Width(), PaintBox1->Height(), PaintBox1->TakeSpare(), record.drawn);
         TCanvas& canvas = bitmap.Canvas();
-        DrawFrameAndAxes(*this, canvas);
+        record.drawn.Clear(bitmap.Width(), bitmap.Height());
+        record.background.insert(record.background.end(), {bitmap.Width(), bitmap.Height()});
+        record.items.reserve(std::size_t(FFaceCount) + 1);
+        DrawFrameAndAxes(*this, canvas, record);
         if (FFaceCount > 0)
-            DrawFaces(*this, canvas);
+            DrawFaces(*this, canvas, record);
         if (FDragMode == dmBand)
-            DrawBand(FBand, canvas);
-        PaintBox1->Show(bitmap.TakeImage());  // handed over whole: the paint is the one copy
+            DrawBand(FBand, canvas, record);
+        // Handed over whole, and shown by one copy of the part that changed.
+        PaintBox1->Show(bitmap.TakeImage(), std::move(record));
     } catch (...) {
         // A failed redraw is dropped silently (a point without an image, no memory for the
         // bitmap): the previous picture stays on screen.

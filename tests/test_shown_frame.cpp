@@ -1,0 +1,353 @@
+// The shown window: a frame is repainted only where it changed, yet what the window shows (its
+// backing store, which grabbing a window reads on the offscreen platform) is always the whole
+// frame the renderer drew.
+#include "PointerHarness.h"
+
+#include <QPaintEvent>
+#include <QScreen>
+
+#include <random>
+
+namespace {
+
+// Remembers the area of every paint the drawing area receives.
+class PaintWatch : public QObject {
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->rect();
+        return false;
+    }
+};
+
+class ShownFrame : public PointerTest {
+protected:
+    void SetUp() override
+    {
+        PointerTest::SetUp();
+        form->show();
+        form->PaintBox1->installEventFilter(&watch);
+        Settle();
+    }
+
+    // Delivers the paints asked for.
+    void Settle() { QApplication::processEvents(); }
+
+    // What the window shows of its drawing area.
+    QImage Shown()
+    {
+        const QImage window = form->screen()->grabWindow(form->winId()).toImage();
+        const QRect area(form->PaintBox1->mapTo(form.get(), QPoint(0, 0)), form->PaintBox1->size());
+        return window.copy(area).convertToFormat(QImage::Format_RGB32);
+    }
+    const QImage& Drawn() const { return std::as_const(*form->PaintBox1).Screen(); }
+
+    // Sends through the window, as real input arrives, and lets the paints run.
+    void Press(QPoint p, Qt::MouseButton button = Qt::LeftButton)
+    {
+        held |= button;
+        SendThroughWindow(QEvent::MouseButtonPress, p, button, held);
+        Settle();
+    }
+    void Move(QPoint p)
+    {
+        SendThroughWindow(QEvent::MouseMove, p, Qt::NoButton, held);
+        Settle();
+    }
+    void Release(QPoint p, Qt::MouseButton button = Qt::LeftButton)
+    {
+        held &= ~Qt::MouseButtons(button);
+        SendThroughWindow(QEvent::MouseButtonRelease, p, button, held);
+        Settle();
+    }
+
+    // The first pixel where the window and the drawn frame differ, as text; empty when none.
+    std::string FirstDifference()
+    {
+        const QImage shown = Shown(), drawn = Drawn();
+        if (shown.size() != drawn.size())
+            return "sizes differ";
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (shown.pixel(x, y) != drawn.pixel(x, y))
+                    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        return "";
+    }
+
+    // The frame a window that has drawn nothing before draws of the same model and view; the
+    // drawn frame must not depend on the frames before it.
+    QImage DrawnAfresh()
+    {
+        TForm1& fresh = *twin;
+        std::copy(std::begin(form->FVertexX), std::end(form->FVertexX), fresh.FVertexX);
+        std::copy(std::begin(form->FVertexY), std::end(form->FVertexY), fresh.FVertexY);
+        std::copy(std::begin(form->FVertexZ), std::end(form->FVertexZ), fresh.FVertexZ);
+        std::copy(&form->FFaces[0][0], &form->FFaces[0][0] + 4 * (MaxFaces + 1), &fresh.FFaces[0][0]);
+        std::copy(std::begin(form->FVertexSelected), std::end(form->FVertexSelected), fresh.FVertexSelected);
+        std::copy(std::begin(form->FFaceSelected), std::end(form->FFaceSelected), fresh.FFaceSelected);
+        fresh.FVertexCount = form->FVertexCount;
+        fresh.FFaceCount = form->FFaceCount;
+        fresh.FPitch = form->FPitch;
+        fresh.FYaw = form->FYaw;
+        fresh.FParallel = form->FParallel;
+        fresh.FScale = form->FScale;
+        fresh.FFrameHalf = form->FFrameHalf;
+        fresh.FDragMode = form->FDragMode;
+        fresh.FBand = form->FBand;
+        fresh.PaintBox1->resize(form->PaintBox1->size());
+        fresh.PaintBox1->Screen().fill(Qt::magenta);  // and forgets what the screen held
+        fresh.Redraw();
+        return std::as_const(*fresh.PaintBox1).Screen();
+    }
+
+    PaintWatch watch;
+    std::unique_ptr<TForm1> twin = MakeForm();
+};
+
+// A random model, dense enough that faces overlap; with few vertices many faces share their
+// farthest corner and so their depth key, and the sort may leave those in another order when
+// another face's key changes. Past 255 faces neighbouring places share a fill colour, so such a
+// reordering can leave every face's look as it was.
+void RandomModel(TForm1& form, std::mt19937& rng)
+{
+    std::uniform_real_distribution<float> coordinate(-150.0f, 150.0f);
+    const int vertices = rng() % 2 ? std::uniform_int_distribution<int>(4, 12)(rng)
+                                   : std::uniform_int_distribution<int>(13, 120)(rng);
+    for (int i = 0; i < vertices; ++i)
+        AddVertex(form, coordinate(rng), coordinate(rng), coordinate(rng) / 4);
+    std::uniform_int_distribution<int> corner(0, vertices - 1);
+    const int faces = rng() % 3 ? std::uniform_int_distribution<int>(1, 150)(rng)
+                                : std::uniform_int_distribution<int>(256, 600)(rng);
+    for (int f = 0; f < faces; ++f) {
+        const int a = corner(rng), b = corner(rng), c = corner(rng);
+        AddFace(form, a, b, c, rng() % 3 == 0 ? c : corner(rng));
+    }
+    form.NormalizeFaces();
+}
+
+TEST_F(ShownFrame, WindowShowsTheWholeFrameAfterEveryStep)
+{
+    std::mt19937 rng(20261222);
+    const auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const auto somewhere = [&] {
+        if (form->FVertexCount > 0 && uniform(0, 2) > 0)
+            return AtVertex(uniform(0, form->FVertexCount - 1)) + QPoint(uniform(-1, 1), uniform(-1, 1));
+        return QPoint(uniform(-20, 620), uniform(-20, 360));
+    };
+    int step = 0;
+    const auto expectShown = [&](const char* what) {
+        ++step;
+        ASSERT_EQ(FirstDifference(), "") << what << " at step " << step;
+        if (!form->FBuildingFace) {  // the rubber line is drawn onto the screen, not by the renderer
+            ASSERT_TRUE(Drawn() == DrawnAfresh()) << what << " at step " << step;
+        }
+    };
+    for (int episode = 0; episode < 12; ++episode) {
+        form->NewModel();
+        RandomModel(*form, rng);
+        form->FParallel = uniform(0, 1) == 0;
+        form->Redraw();
+        Settle();
+        expectShown("new model");
+        for (int action = 0; action < 40; ++action) {
+            const int kind = uniform(0, 9);
+            if (kind < 4) {  // a move drag, or a band where no vertex is hit
+                UseTool(form->ToolButton1);
+                QPoint at = somewhere();
+                Press(at);
+                expectShown("press");
+                for (int k = uniform(1, 5); k > 0; --k) {
+                    at += QPoint(uniform(-6, 6), uniform(-6, 6));
+                    Move(at);
+                    expectShown("drag");
+                }
+                Release(at);
+                expectShown("release");
+            } else if (kind < 6) {  // a click that selects or clears, now and then with every vertex
+                UseTool(form->ToolButton1);
+                if (uniform(0, 3) == 0)
+                    form->SelectAll1Click(nullptr);
+                const QPoint at = somewhere();
+                Press(at);
+                Release(at);
+                expectShown("click");
+            } else if (kind < 7) {  // an orbit
+                QPoint at = somewhere();
+                Press(at, Qt::RightButton);
+                Move(at + QPoint(uniform(-20, 20), uniform(-20, 20)));
+                expectShown("orbit");
+                Release(at, Qt::RightButton);
+                expectShown("orbit release");
+            } else if (kind < 9) {  // a face created corner by corner
+                UseTool(form->ToolButton2);
+                for (int k = 0; k < 4 && (k == 0 || form->FBuildingFace); ++k) {
+                    const QPoint at = somewhere();
+                    Press(at);
+                    Release(at);
+                    expectShown("corner");
+                    Move(at + QPoint(uniform(-30, 30), uniform(-30, 30)));
+                    expectShown("rubber line");
+                }
+                if (form->FBuildingFace) {
+                    Press(somewhere(), Qt::RightButton);
+                    Release(somewhere(), Qt::RightButton);
+                    expectShown("abandon");
+                }
+            } else {  // a command: undo, delete, a preset view
+                switch (uniform(0, 2)) {
+                case 0:
+                    if (form->ToolButton18->isEnabled())
+                        form->ToolButton18Click(nullptr);
+                    break;
+                case 1:
+                    if (form->ToolButton9->isEnabled())
+                        form->ToolButton9Click(nullptr);
+                    break;
+                default: form->ToolButton7Click(nullptr); break;
+                }
+                Settle();
+                expectShown("command");
+            }
+            if (HasFatalFailure())
+                return;
+        }
+    }
+}
+
+// A small square whose corner vertex moves a few pixels.
+class SmallChange : public ShownFrame {
+protected:
+    void SetUp() override
+    {
+        ShownFrame::SetUp();
+        const int a = AddVertex(*form, 100, 100, 0), b = AddVertex(*form, 120, 100, 0);
+        const int c = AddVertex(*form, 120, 120, 0), d = AddVertex(*form, 100, 120, 0);
+        AddFace(*form, a, b, c, d);
+        form->Redraw();
+        Settle();
+        watch.painted = QRegion();
+    }
+};
+
+TEST_F(SmallChange, MovingAVertexRepaintsOnlyAroundIt)
+{
+    const QPoint corner = AtVertex(2);
+    Press(corner);
+    Move(corner + QPoint(3, 2));
+    ASSERT_EQ(form->FDragMode, dmMove);
+    const QRect painted = watch.painted.boundingRect();
+    const QPoint moved = AtVertex(2);
+    ASSERT_NE(moved, corner);
+    const QRect square = QRect(AtVertex(0), moved).normalized() | QRect(AtVertex(0), corner).normalized();
+    EXPECT_TRUE(painted.contains(square.adjusted(-1, -1, 1, 1)))
+        << painted.x() << " " << painted.y() << " " << painted.width() << " " << painted.height() << " / " << square.x()
+        << " " << square.y() << " " << square.width() << " " << square.height();
+    EXPECT_LT(painted.width(), 40);
+    EXPECT_LT(painted.height(), 40);
+    EXPECT_EQ(FirstDifference(), "");
+    Release(corner + QPoint(3, 2));
+}
+
+TEST_F(SmallChange, NothingChangedRepaintsNothing)
+{
+    form->Redraw();
+    Settle();
+    EXPECT_TRUE(watch.painted.isEmpty());
+}
+
+TEST_F(SmallChange, ViewChangeRepaintsEverything)
+{
+    form->ToolButton8Click(nullptr);  // the top view
+    Settle();
+    EXPECT_EQ(watch.painted.boundingRect(), form->PaintBox1->rect());
+    EXPECT_EQ(FirstDifference(), "");
+}
+
+TEST_F(SmallChange, DrawingOntoTheScreenMakesTheNextFrameWhole)
+{
+    TCanvas& canvas = form->PaintBox1->Canvas();
+    canvas.Pen.Color = clBlue;
+    const TPoint line[2] = {{0, 0}, {300, 300}};
+    canvas.Polyline(line, 2);
+    form->PaintBox1->Invalidate();
+    Settle();
+    form->Redraw();
+    Settle();
+    EXPECT_EQ(watch.painted.boundingRect(), form->PaintBox1->rect());
+    EXPECT_EQ(FirstDifference(), "");
+}
+
+// Where SortByDepth draws each face, by face number.
+std::vector<int> DrawingPlaces(std::vector<std::int32_t> keys)
+{
+    std::vector<std::int32_t> order(keys.size());
+    for (std::size_t f = 0; f < order.size(); ++f)
+        order[f] = std::int32_t(f);
+    TForm1::SortByDepth(keys.data(), order.data(), 0, std::int32_t(keys.size()) - 1);
+    std::vector<int> place(keys.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        place[std::size_t(order[i])] = int(i);
+    return place;
+}
+
+// The quicksort may leave two faces of equal depth in the other order when a third face's depth
+// changes; with enough faces both can keep their fill colours, so only their order tells the
+// frames apart.
+struct Reordering {
+    int moved = -1, delta = 0;  // the face whose depth key changes, and by how much
+    int first = -1, second = -1;  // drawn first before the change, second after it
+};
+
+Reordering FindReordering(int faces)
+{
+    std::vector<std::int32_t> keys(static_cast<std::size_t>(faces));
+    for (int f = 0; f < faces; ++f)
+        keys[std::size_t(f)] = f % 4;
+    const auto green = [&](int place) { return int(double(place) / faces * 255.0); };
+    const std::vector<int> before = DrawingPlaces(keys);
+    for (int moved = 0; moved < faces; ++moved)
+        for (const int delta : {-1, 1}) {
+            std::vector<std::int32_t> changed = keys;
+            changed[std::size_t(moved)] += delta;
+            const std::vector<int> after = DrawingPlaces(changed);
+            const auto alike = [&](int f) { return f != moved && green(before[std::size_t(f)]) == green(after[std::size_t(f)]); };
+            for (int a = 0; a < faces; ++a)
+                for (int b = 0; b < faces; ++b)
+                    if (alike(a) && alike(b) && before[std::size_t(a)] < before[std::size_t(b)] &&
+                        after[std::size_t(a)] > after[std::size_t(b)])
+                        return {moved, delta, a, b};
+        }
+    return {};
+}
+
+TEST_F(ShownFrame, FacesTheSortReordersAreRepaintedThoughNothingElseOfThemChanged)
+{
+    constexpr int Faces = 300;
+    const Reordering r = FindReordering(Faces);
+    ASSERT_GE(r.moved, 0);
+    form->NewModel();
+    for (int f = 0; f < Faces; ++f) {
+        const float z = float(f % 4);
+        // Two large triangles across each other in view; every other face tiny and out of view.
+        const bool inView = f == r.first || f == r.second;
+        const float x = inView ? (f == r.first ? -100.0f : -60.0f) : -900.0f;
+        const float size = inView ? 120.0f : 2.0f;
+        const int a = AddVertex(*form, x, -50, z), b = AddVertex(*form, x + size, f == r.first ? -50 : 40, z);
+        const int c = AddVertex(*form, x + size / 2, 60, z);
+        AddFace(*form, a, b, c, c);
+    }
+    form->Redraw();
+    Settle();
+    ASSERT_EQ(FirstDifference(), "");
+    for (int k = 0; k < 3; ++k)
+        form->FVertexZ[3 * r.moved + k] += float(r.delta);
+    form->Redraw();
+    Settle();
+    EXPECT_EQ(FirstDifference(), "");
+}
+
+}  // namespace
