@@ -10,8 +10,8 @@
 #                                                  cores
 # The short run fuzzes under AddressSanitizer and UndefinedBehaviorSanitizer. The long run fuzzes
 # in a build with UndefinedBehaviorSanitizer and the assertions only (build-fuzz-long), about four
-# times faster, and then replays every input of the corpus it grew under both sanitizers; with
-# --asan it fuzzes under both throughout.
+# times faster, and then replays the inputs of the corpus it grew that each add coverage under
+# both sanitizers; with --asan it fuzzes under both throughout.
 # Failing inputs land in build-fuzz*/artifacts/; a found fault makes the script fail.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -146,16 +146,22 @@ fuzz_target() {
     [ "$fuzz_build" = build-fuzz ] || replay_corpus_under_asan "$target" "$corpus"
 }
 
-# Every input the long run kept, once through the AddressSanitizer build: what the faster build
-# cannot see (a read past an array, a use after free) on every path the campaign reached.
+# The long run's corpus, cut down to the inputs that each add coverage, then every one of them
+# once through the AddressSanitizer build: what the faster build cannot see (a read past an
+# array, a use after free) on every path the campaign reached.
 replay_corpus_under_asan() {
     local target=$1 corpus=$2
-    local log=$PWD/$fuzz_build/logs/$target-$stamp/asan-replay.log
+    local logs=$PWD/$fuzz_build/logs/$target-$stamp
+    local merged=$PWD/$fuzz_build/merged/$target-$stamp
     local artifacts=$PWD/build-fuzz/artifacts/$target-$stamp-replay/
-    mkdir -p "$artifacts"
-    echo "== $target: replaying $(find "$corpus" -type f | wc -l) corpus inputs under AddressSanitizer"
+    mkdir -p "$artifacts" "$merged"
+    "$fuzz_build/fuzz/$target" -merge=1 -max_len="$(max_len "$target")" "$merged" "$corpus" > "$logs/merge.log" 2>&1 ||
+        { tail -20 "$logs/merge.log"; echo "merging $target's corpus failed"; exit 1; }
+    echo "== $target: replaying $(find "$merged" -type f | wc -l) of $(find "$corpus" -type f | wc -l) corpus inputs" \
+        "(those that add coverage) under AddressSanitizer"
+    local log=$logs/asan-replay.log
     if ! "build-fuzz/fuzz/$target" -runs=0 -max_len="$(max_len "$target")" -artifact_prefix="$artifacts" \
-        "$corpus" > "$log" 2>&1; then
+        "$merged" > "$log" 2>&1; then
         grep -h -E -B2 -A12 'invariant broken|==[0-9]+==ERROR|runtime error' "$log" || tail -20 "$log"
         echo "replaying $target's corpus under AddressSanitizer failed; see $log"
         exit 1
