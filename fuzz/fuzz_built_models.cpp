@@ -6,12 +6,11 @@
 #include "BuiltModel.h"
 #include "LoadSaveHarness.h"
 #include "ObjRoundTrip.h"
+#include "OffscreenApplication.h"
 
 #include "listing/ListingFile.h"
 #include "listing/Read.h"
 #include "platform/Truncate.h"
-
-#include <QApplication>
 
 namespace {
 
@@ -94,8 +93,7 @@ void CheckObj(const BuiltModel& model, const std::string& lineEnd)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(*argc, *argv);
+    StartOffscreenApplication(argc, argv);
     harness = new LoadSaveHarness;
     obj = new ObjWindows;
     return 0;

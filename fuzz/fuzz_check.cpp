@@ -2,10 +2,9 @@
 // runs the editor's own load, so the model it leaves must be the one a plain load of the same
 // file gives; and every line it prints is safe on a terminal, with the words it quotes cut short.
 #include "LoadSaveHarness.h"
+#include "OffscreenApplication.h"
 
 #include "listing/ListingCheck.h"
-
-#include <QApplication>
 
 namespace {
 
@@ -34,8 +33,7 @@ QString Tally(int findings)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(*argc, *argv);
+    StartOffscreenApplication(argc, argv);
     harness = new LoadSaveHarness;
     return 0;
 }

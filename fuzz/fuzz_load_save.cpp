@@ -3,8 +3,7 @@
 // file seam, so the loader and the writer are the real ones without the disk. The listing check's
 // explanation of the same bytes has its own target (fuzz_check).
 #include "LoadSaveHarness.h"
-
-#include <QApplication>
+#include "OffscreenApplication.h"
 
 namespace {
 
@@ -14,8 +13,7 @@ LoadSaveHarness* harness = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(*argc, *argv);
+    StartOffscreenApplication(argc, argv);
     harness = new LoadSaveHarness;
     return 0;
 }

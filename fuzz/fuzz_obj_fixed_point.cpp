@@ -2,8 +2,7 @@
 // listing's range, up to the full 1000 vertices and faces, cleaned as the editor cleans a model)
 // exports, imports back to the same model bit for bit, and exports again to the same bytes.
 #include "ObjRoundTrip.h"
-
-#include <QApplication>
+#include "OffscreenApplication.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -58,8 +57,7 @@ void BuildModel(FuzzedDataProvider& in, TForm1& model)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(*argc, *argv);
+    StartOffscreenApplication(argc, argv);
     windows = new ObjWindows;
     return 0;
 }

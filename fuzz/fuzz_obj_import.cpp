@@ -1,9 +1,8 @@
 // Fuzzes OBJ import: any byte string is imported or refused; an imported model is consistent,
 // and its export imports back to the same model and exports to the same text on the first pass.
 #include "ObjRoundTrip.h"
+#include "OffscreenApplication.h"
 #include "SilentPrompts.h"
-
-#include <QApplication>
 
 namespace {
 
@@ -22,8 +21,7 @@ void RequirePrintable(const QString& error)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(*argc, *argv);
+    StartOffscreenApplication(argc, argv);
     static SilentPrompts prompts;
     SetPromptSeam(&prompts);
     windows = new ObjWindows;
