@@ -428,6 +428,28 @@ TEST(CanvasAgainstPrevious, RandomVerbsGiveTheSamePixels)
     }
 }
 
+// Outlines within the image are walked by their own routine; these reach the longest lengths it
+// takes, and past them (a frame 40,000 pixels wide), where another walk takes over.
+TEST(CanvasAgainstPrevious, LongOutlinesWithinTheImageGiveTheSamePixels)
+{
+    Draw draw(20261224);
+    for (const QSize size : {QSize(1920, 1080), QSize(2600, 1700), QSize(40000, 3), QSize(3, 33000)}) {
+        QImage ours = Patterned(size.width(), size.height()), previous = ours.copy();
+        TCanvas canvas(ours);
+        PreviousCanvas reference(previous);
+        for (int op = 0; op < 150; ++op) {
+            const TColor colour = draw.Colour();
+            canvas.Pen.Color = reference.Pen.Color = colour;
+            std::vector<TPoint> points(static_cast<size_t>(draw.Int(2, 5)));
+            for (TPoint& p : points)
+                p = {draw.Int(0, size.width() - 1), draw.Int(0, size.height() - 1)};
+            canvas.Polyline(points.data(), static_cast<int>(points.size()));
+            reference.Polyline(points.data(), static_cast<int>(points.size()));
+        }
+        ASSERT_EQ(ours, previous) << size.width() << " x " << size.height();
+    }
+}
+
 TEST(CanvasAgainstPrevious, RectanglesInOneCallGiveThePixelsOfOneFillEach)
 {
     Draw draw(20261223);

@@ -289,6 +289,31 @@ void CopyLine(TPoint a, TPoint b, const Surface& s, std::uint32_t pen)
     WalkPixels(pixels, at, error, w.last - w.first + 1, 2 * g.run, 2 * g.rise, majorStep, minorStep, pen);
 }
 
+// The walk of a whole segment of run steps from its start, as WalkPixels takes it with the error
+// term starting at run - 1, where step i lies floor((run - 1 + 2 i rise) / (2 run)) steps sideways.
+// That offset is read off a 32.32 fixed-point sum, which makes every pixel independent of the one
+// before: no chain of compares and adds from pixel to pixel. The sum starts at
+// B = 2^31 - floor(2^31 / run) and grows by F = ceil(2^32 rise / run); both round up, so after i
+// steps it exceeds the exact 2^32 (run - 1 + 2 i rise) / (2 run) by less than i + 1, while the exact
+// value's fraction stays at least 2^32 / (2 run) below the next whole step. For i < run <= 2^15
+// the excess stays below that gap, so the whole part is exactly the offset.
+constexpr std::ptrdiff_t FixedSlopeRunLimit = std::ptrdiff_t{1} << 15;
+
+void WalkPixelsBySlope(std::uint32_t* pixels, std::ptrdiff_t at, std::ptrdiff_t run, std::ptrdiff_t rise,
+                       std::ptrdiff_t majorStep, std::ptrdiff_t minorStep, std::uint32_t pen)
+{
+    assert(run > 0 && run <= FixedSlopeRunLimit && rise >= 0 && rise <= run);
+    // 32-bit divisors: a fraction of the time of 64-bit ones.
+    const auto divisor = static_cast<std::uint32_t>(run);
+    const std::uint64_t slope = ((std::uint64_t(rise) << 32) + divisor - 1) / divisor;
+    std::uint64_t sum = (std::uint64_t{1} << 31) - (std::uint32_t{1} << 31) / divisor;
+    for (std::ptrdiff_t i = 0; i < run; ++i) {
+        pixels[at + static_cast<std::ptrdiff_t>(sum >> 32) * minorStep] = pen;
+        at += majorStep;
+        sum += slope;
+    }
+}
+
 // CopyLine for a segment whose ends both lie on the image, where the whole walk does and nothing
 // needs clipping: the same pixels for less set-up.
 void CopyLineOnImage(TPoint a, TPoint b, std::uint32_t* pixels, std::ptrdiff_t row, std::uint32_t pen)
@@ -301,9 +326,13 @@ void CopyLineOnImage(TPoint a, TPoint b, std::uint32_t* pixels, std::ptrdiff_t r
     const std::ptrdiff_t sn = 2 * std::ptrdiff_t{(xMajor ? dy : dx) >= 0} - 1;
     const std::ptrdiff_t majorStep = xMajor ? sm : sm * row;
     const std::ptrdiff_t minorStep = xMajor ? sn * row : sn;
-    std::ptrdiff_t at = a.y * row + a.x;
-    std::ptrdiff_t error = run - 1;
-    WalkPixels(pixels, at, error, run, 2 * run, 2 * rise, majorStep, minorStep, pen);
+    const std::ptrdiff_t at = a.y * row + a.x;
+    if (run == 0)  // a segment of zero length draws nothing
+        return;
+    if (run <= FixedSlopeRunLimit)
+        WalkPixelsBySlope(pixels, at, run, rise, majorStep, minorStep, pen);
+    else
+        WalkPixels(pixels, at, run - 1, run, 2 * run, 2 * rise, majorStep, minorStep, pen);
 }
 
 // One edge of a polygon, top to bottom, stepping its crossing with the row centres. The crossing
@@ -424,9 +453,12 @@ void Stroke(const Surface& s, const TPoint* points, int count, bool closed, cons
 
 // Rows y0..y1-1 crossed by exactly the two edges a and b: each row is inside between them.
 template <TBrushStyle Style>
-void FillBandBetweenIn(const Surface& s, FillEdge& a, FillEdge& b, std::int64_t y0, std::int64_t y1,
+void FillBandBetweenIn(const Surface& surface, FillEdge& edgeA, FillEdge& edgeB, std::int64_t y0, std::int64_t y1,
                        std::uint32_t colour)
 {
+    // Stepped in copies of their own, which may stay in registers where a long span calls out.
+    const Surface s = surface;
+    FillEdge a = edgeA, b = edgeB;
     for (std::int64_t y = y0; y < y1; ++y) {
         const std::int64_t xa = a.Crossing(), xb = b.Crossing();
         const std::int64_t x0 = std::max<std::int64_t>(std::min(xa, xb), 0);
@@ -436,6 +468,8 @@ void FillBandBetweenIn(const Surface& s, FillEdge& a, FillEdge& b, std::int64_t 
         a.Step();
         b.Step();
     }
+    edgeA = a;
+    edgeB = b;
 }
 
 void FillBandBetween(const Surface& s, FillEdge& a, FillEdge& b, std::int64_t y0, std::int64_t y1,
