@@ -1,8 +1,11 @@
 // Raster canvas: Bresenham lines and an even-odd scanline fill written straight into the image.
 #include "platform/TCanvas.h"
 
+#include "platform/StripWorkers.h"
+
 #include <algorithm>
 #include <cassert>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -17,7 +20,12 @@ namespace {
 __extension__ typedef __int128 Wide;
 constexpr std::int64_t NarrowLimit = std::int64_t{1} << 28;
 
-bool Narrow(TPoint a, TPoint b)
+// A point in the coordinates of a surface: x as on the image, y counted from the surface's first row.
+struct Point64 {
+    std::int64_t x, y;
+};
+
+bool Narrow(Point64 a, Point64 b)
 {
     return std::llabs(a.x) < NarrowLimit && std::llabs(a.y) < NarrowLimit && std::llabs(b.x) < NarrowLimit &&
            std::llabs(b.y) < NarrowLimit;
@@ -39,16 +47,21 @@ Int CeilDiv(Int a, Int b)  // b > 0
     return (a % b != 0 && a > 0) ? q + 1 : q;
 }
 
-// The image's pixels for the length of one drawing call.
+// The pixels a drawing call may change: rows top..top+height-1 of the image, all of its width, seen
+// with the surface's first row as row 0. Everything drawn is clipped to it; a segment or an edge
+// picks the same pixels whatever rows it is clipped to, so drawing a frame band by band gives the
+// pixels of drawing it whole.
 struct Surface {
-    uchar* bits = nullptr;
+    uchar* bits = nullptr;  // the surface's first row
     qsizetype stride = 0;
     int width = 0;
     int height = 0;
+    std::int64_t top = 0;  // the image row of the surface's first row
 
     std::uint32_t* Row(std::int64_t y) const { return reinterpret_cast<std::uint32_t*>(bits + y * stride); }
     std::uint32_t* Pixel(std::int64_t x, std::int64_t y) const { return Row(y) + x; }
-    bool Contains(TPoint p) const { return (p.x >= 0) & (p.x < width) & (p.y >= 0) & (p.y < height); }
+    bool Contains(Point64 p) const { return (p.x >= 0) & (p.x < width) & (p.y >= 0) & (p.y < height); }
+    Point64 Local(TPoint p) const { return Point64{p.x, std::int64_t{p.y} - top}; }
 };
 
 // The pixels of the image for one drawing call. The image is asked for its pixels every time, which
@@ -136,7 +149,7 @@ inline void BrushSpan(const Surface& s, std::int64_t y, std::int64_t x0, std::in
         FillPixels(row + x0, x1 - x0, colour);
         return;
     }
-    const std::int64_t first = x0 + ((y - x0) & 7);  // first x >= x0 with x = y mod 8
+    const std::int64_t first = x0 + ((s.top + y - x0) & 7);  // first x >= x0 with x = image row mod 8
     if (x1 - x0 <= 16) {
         // One or two hatch pixels at most: a pixel past the span goes to a scratch word instead,
         // which leaves no loop end for a predictor to miss.
@@ -160,10 +173,10 @@ struct Segment {
     std::int64_t mLimit, nLimit;  // image extent along the axes
 };
 
-Segment MakeSegment(TPoint a, TPoint b, std::int64_t width, std::int64_t height)
+Segment MakeSegment(Point64 a, Point64 b, std::int64_t width, std::int64_t height)
 {
-    const std::int64_t dx = std::int64_t{b.x} - a.x;
-    const std::int64_t dy = std::int64_t{b.y} - a.y;
+    const std::int64_t dx = b.x - a.x;
+    const std::int64_t dy = b.y - a.y;
     Segment g;
     g.xMajor = std::llabs(dx) >= std::llabs(dy);
     g.m0 = g.xMajor ? a.x : a.y;
@@ -215,7 +228,7 @@ bool VisibleSteps(const Segment& g, WalkStart& w)
 
 // The segment from a towards b and the part of its walk that lies on the image; false when none
 // does, or the segment has zero length (which draws nothing).
-bool VisibleWalk(TPoint a, TPoint b, const Surface& s, Segment& g, WalkStart& w)
+bool VisibleWalk(Point64 a, Point64 b, const Surface& s, Segment& g, WalkStart& w)
 {
     g = MakeSegment(a, b, s.width, s.height);
     if (g.run == 0)
@@ -230,7 +243,7 @@ bool VisibleWalk(TPoint a, TPoint b, const Surface& s, Segment& g, WalkStart& w)
 // Calls plot(x, y) for each pixel Bresenham picks from a up to, not including, b, restricted to the
 // width x height image.
 template <class Plot>
-void WalkLine(TPoint a, TPoint b, const Surface& s, Plot plot)
+void WalkLine(Point64 a, Point64 b, const Surface& s, Plot plot)
 {
     Segment g;
     WalkStart w;
@@ -273,7 +286,7 @@ void WalkPixels(std::uint32_t* pixels, std::ptrdiff_t at, std::ptrdiff_t error, 
 
 // The pixels WalkLine picks, set to the pen colour by stepping an offset into the image: one
 // add per step along the line, one more where it steps sideways.
-void CopyLine(TPoint a, TPoint b, const Surface& s, std::uint32_t pen)
+void CopyLine(Point64 a, Point64 b, const Surface& s, std::uint32_t pen)
 {
     Segment g;
     WalkStart w;
@@ -316,9 +329,9 @@ void WalkPixelsBySlope(std::uint32_t* pixels, std::ptrdiff_t at, std::ptrdiff_t 
 
 // CopyLine for a segment whose ends both lie on the image, where the whole walk does and nothing
 // needs clipping: the same pixels for less set-up.
-void CopyLineOnImage(TPoint a, TPoint b, std::uint32_t* pixels, std::ptrdiff_t row, std::uint32_t pen)
+void CopyLineOnImage(Point64 a, Point64 b, std::uint32_t* pixels, std::ptrdiff_t row, std::uint32_t pen)
 {
-    const std::ptrdiff_t dx = std::ptrdiff_t{b.x} - a.x, dy = std::ptrdiff_t{b.y} - a.y;
+    const std::ptrdiff_t dx = b.x - a.x, dy = b.y - a.y;
     const std::ptrdiff_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
     const bool xMajor = adx >= ady;
     const std::ptrdiff_t run = xMajor ? adx : ady, rise = xMajor ? ady : adx;
@@ -366,12 +379,12 @@ void SetCrossing(FillEdge& e, std::int64_t xTop, std::int64_t q, std::int64_t r)
 }
 
 template <class Int>
-FillEdge MakeEdgeIn(TPoint a, TPoint b, std::int64_t firstRow)
+FillEdge MakeEdgeIn(Point64 a, Point64 b, std::int64_t firstRow)
 {
     FillEdge e;
     e.top = a.y;
     e.bottom = b.y;
-    const std::int64_t h = std::int64_t{b.y} - a.y, dx = std::int64_t{b.x} - a.x;
+    const std::int64_t h = b.y - a.y, dx = b.x - a.x;
     e.twoH = 2 * h;
     const std::int64_t row = std::max(e.top, firstRow);
     const Int n = Int{2 * (row - e.top) + 1} * dx - h;
@@ -385,12 +398,12 @@ FillEdge MakeEdgeIn(TPoint a, TPoint b, std::int64_t firstRow)
 // An edge that starts on the image and lies within the narrow range, with one division: there
 // N = dx - h, and with dx = stepQ h + rem, 0 <= rem < h, N = (stepQ - 1) h + rem, whose quotient
 // by 2h follows from the parity of stepQ.
-FillEdge MakeStartingEdge(TPoint a, TPoint b)
+FillEdge MakeStartingEdge(Point64 a, Point64 b)
 {
     FillEdge e;
     e.top = a.y;
     e.bottom = b.y;
-    const std::int64_t h = std::int64_t{b.y} - a.y, dx = std::int64_t{b.x} - a.x;
+    const std::int64_t h = b.y - a.y, dx = b.x - a.x;
     e.twoH = 2 * h;
     // Narrow spans fit 32 bits, whose division takes a fraction of the time of a 64-bit one.
     e.stepQ = FloorDiv(static_cast<std::int32_t>(dx), static_cast<std::int32_t>(h));
@@ -403,12 +416,12 @@ FillEdge MakeStartingEdge(TPoint a, TPoint b)
 }
 
 // narrow: every point of the polygon lies within the narrow range.
-FillEdge MakeEdge(TPoint a, TPoint b, std::int64_t firstRow, bool narrow)
+FillEdge MakeEdge(Point64 a, Point64 b, std::int64_t firstRow, bool narrow)
 {
     // Which end is on top is as unpredictable as the edge's direction: chosen without a jump.
     const bool down = a.y <= b.y;
-    const TPoint top{down ? a.x : b.x, down ? a.y : b.y};
-    b = TPoint{down ? b.x : a.x, down ? b.y : a.y};
+    const Point64 top{down ? a.x : b.x, down ? a.y : b.y};
+    b = Point64{down ? b.x : a.x, down ? b.y : a.y};
     a = top;
     if (narrow)
         return a.y >= firstRow ? MakeStartingEdge(a, b) : MakeEdgeIn<std::int64_t>(a, b, firstRow);
@@ -426,22 +439,22 @@ void Stroke(const Surface& s, const TPoint* points, int count, bool closed, cons
     if (Pen.Mode == pmCopy) {
         bool onImage = true;
         for (int i = 0; i < count; ++i)
-            onImage &= s.Contains(points[i]);
+            onImage &= s.Contains(s.Local(points[i]));
         if (onImage) {  // the common case of a face in view: no segment needs clipping
             std::uint32_t* const pixels = s.Row(0);
             const std::ptrdiff_t row = s.stride / 4;  // a 32-bit image's lines are whole pixels long
             for (int i = 0; i < segments; ++i)
-                CopyLineOnImage(points[i], points[i + 1 < count ? i + 1 : 0], pixels, row, pen);
+                CopyLineOnImage(s.Local(points[i]), s.Local(points[i + 1 < count ? i + 1 : 0]), pixels, row, pen);
             return;
         }
         for (int i = 0; i < segments; ++i)
-            CopyLine(points[i], points[(i + 1) % count], s, pen);
+            CopyLine(s.Local(points[i]), s.Local(points[(i + 1) % count]), s, pen);
         return;
     }
     // Inverting modes must change each pixel once even where the path runs back over itself.
     std::vector<std::uint64_t> touched;
     for (int i = 0; i < segments; ++i)
-        WalkLine(points[i], points[(i + 1) % count], s, [&](std::int64_t x, std::int64_t y) {
+        WalkLine(s.Local(points[i]), s.Local(points[(i + 1) % count]), s, [&](std::int64_t x, std::int64_t y) {
             touched.push_back(static_cast<std::uint64_t>(y) << 32 | static_cast<std::uint64_t>(x));
         });
     std::sort(touched.begin(), touched.end());
@@ -534,13 +547,14 @@ void FillPolygonInterior(const Surface& s, const TPoint* points, int count, cons
 {
     if (points == nullptr || count < 3)
         return;
-    std::int64_t yMin = points[0].y, yMax = points[0].y;
+    std::int64_t yMin = s.Local(points[0]).y, yMax = yMin;
     std::int64_t xMin = points[0].x, xMax = points[0].x;
     for (int i = 1; i < count; ++i) {
-        yMin = std::min<std::int64_t>(yMin, points[i].y);
-        yMax = std::max<std::int64_t>(yMax, points[i].y);
-        xMin = std::min<std::int64_t>(xMin, points[i].x);
-        xMax = std::max<std::int64_t>(xMax, points[i].x);
+        const Point64 p = s.Local(points[i]);
+        yMin = std::min(yMin, p.y);
+        yMax = std::max(yMax, p.y);
+        xMin = std::min(xMin, p.x);
+        xMax = std::max(xMax, p.x);
     }
     // Rows whose centre y + 0.5 lies strictly between the lowest and highest point, on the image.
     const std::int64_t firstRow = std::max<std::int64_t>(yMin, 0);
@@ -566,11 +580,10 @@ void FillPolygonInterior(const Surface& s, const TPoint* points, int count, cons
         crossings = crossingHeap.data();
         active = activeHeap.data();
     }
-    const bool narrow = Narrow(TPoint{static_cast<std::int32_t>(xMin), static_cast<std::int32_t>(yMin)},
-                               TPoint{static_cast<std::int32_t>(xMax), static_cast<std::int32_t>(yMax)});
+    const bool narrow = Narrow(Point64{xMin, yMin}, Point64{xMax, yMax});
     int edgeCount = 0;
     for (int i = 0; i < count; ++i) {
-        const TPoint a = points[i], b = points[(i + 1) % count];
+        const Point64 a = s.Local(points[i]), b = s.Local(points[(i + 1) % count]);
         // Horizontal edges cross no row centre. One test of all three, rarely true, in place of
         // a jump on which end is higher.
         if ((a.y == b.y) | (std::max(a.y, b.y) <= firstRow) | (std::min(a.y, b.y) > lastRow))
@@ -586,7 +599,7 @@ void FillPolygonInterior(const Surface& s, const TPoint* points, int count, cons
         // crosses a whole band or none of it. Neither step needs a jump.
         std::int64_t rows[4];
         for (int k = 0; k < 4; ++k)
-            rows[k] = std::clamp<std::int64_t>(points[k].y, firstRow, lastRow + 1);
+            rows[k] = std::clamp<std::int64_t>(s.Local(points[k]).y, firstRow, lastRow + 1);
         SortFour(rows);
         for (int band = 0; band < 3; ++band) {
             const std::int64_t y0 = rows[band], y1 = rows[band + 1];
@@ -622,7 +635,7 @@ void FillArea(const Surface& s, std::int64_t left, std::int64_t top, std::int64_
               const TBrush& Brush)
 {
     const std::int64_t x0 = std::max<std::int64_t>(left, 0), x1 = std::min<std::int64_t>(right, s.width);
-    const std::int64_t y0 = std::max<std::int64_t>(top, 0), y1 = std::min<std::int64_t>(bottom, s.height);
+    const std::int64_t y0 = std::max<std::int64_t>(top - s.top, 0), y1 = std::min<std::int64_t>(bottom - s.top, s.height);
     if (x0 >= x1)
         return;
     const std::uint32_t colour = ToArgb32(Brush.Color);
@@ -633,10 +646,11 @@ void FillArea(const Surface& s, std::int64_t left, std::int64_t top, std::int64_
 // Left..Right-1 by Top..Bottom-1 in one colour, clipped.
 void FillSolid(const Surface& s, const TRect& r, std::uint32_t colour)
 {
-    if (r.Left >= 0 && r.Top >= 0 && r.Right <= s.width && r.Bottom <= s.height &&
-        std::int64_t{r.Right} - r.Left == 3 && std::int64_t{r.Bottom} - r.Top == 3) {
+    const std::int64_t top = r.Top - s.top, bottom = r.Bottom - s.top;
+    if (r.Left >= 0 && top >= 0 && r.Right <= s.width && bottom <= s.height &&
+        std::int64_t{r.Right} - r.Left == 3 && bottom - top == 3) {
         // A vertex mark on the image: nine stores, no loop whose end a predictor would miss.
-        std::uint32_t* p = s.Pixel(r.Left, r.Top);
+        std::uint32_t* p = s.Pixel(r.Left, top);
         const std::ptrdiff_t row = s.stride / 4;
         p[0] = p[1] = p[2] = colour;
         p += row;
@@ -646,7 +660,7 @@ void FillSolid(const Surface& s, const TRect& r, std::uint32_t colour)
         return;
     }
     const std::int64_t x0 = std::max<std::int64_t>(r.Left, 0), x1 = std::min<std::int64_t>(r.Right, s.width);
-    const std::int64_t y0 = std::max<std::int64_t>(r.Top, 0), y1 = std::min<std::int64_t>(r.Bottom, s.height);
+    const std::int64_t y0 = std::max<std::int64_t>(top, 0), y1 = std::min<std::int64_t>(bottom, s.height);
     if (x0 >= x1)
         return;
     for (std::int64_t y = y0; y < y1; ++y)
@@ -659,6 +673,8 @@ void Outline(const Surface& s, std::int64_t left, std::int64_t top, std::int64_t
 {
     if (right <= left || bottom <= top)
         return;
+    top -= s.top;
+    bottom -= s.top;
     const std::uint32_t pen = ToArgb32(Pen.Color);
     const auto row = [&](std::int64_t y) {
         if (y < 0 || y >= s.height)
@@ -680,13 +696,214 @@ void Outline(const Surface& s, std::int64_t left, std::int64_t top, std::int64_t
         column(right - 1);
 }
 
+// The verbs on one surface, as the canvas draws them at once or plays them back strip by strip.
+void DrawPolygon(const Surface& s, const TPoint* points, int count, const TPen& pen, const TBrush& brush)
+{
+    FillPolygonInterior(s, points, count, brush);
+    Stroke(s, points, count, true, pen);
+}
+
+void DrawRectangle(const Surface& s, const TRect& r, const TPen& pen, const TBrush& brush)
+{
+    FillArea(s, std::int64_t{r.Left} + 1, std::int64_t{r.Top} + 1, std::int64_t{r.Right} - 1,
+             std::int64_t{r.Bottom} - 1, brush);
+    Outline(s, r.Left, r.Top, r.Right, r.Bottom, pen);
+}
+
+void DrawRects(const Surface& s, const TRect* rects, const TColor* colours, int count)
+{
+    for (int i = 0; i < count; ++i)
+        FillSolid(s, rects[i], ToArgb32(colours[i]));
+}
+
 }  // namespace
+
+// The calls a canvas keeps until it is flushed, each with the pen and brush it was made with and
+// the image rows it may change, so that a strip passes over the calls that miss it.
+struct TKeptDrawing {
+    enum class Verb : std::uint8_t { Polyline, Polygon, Rectangle, FillRect, FillRects };
+    struct Call {
+        Verb verb;
+        TPen pen;
+        TBrush brush;
+        std::int32_t first;  // into points (a rectangle's corners), or rects and colours alike
+        std::int32_t count;
+    };
+
+    TTileMask notWhite;
+    std::vector<Call> calls;
+    std::vector<std::int32_t> rows;  // call i may change image rows rows[2i]..rows[2i + 1] - 1
+    std::vector<TPoint> points;
+    std::vector<TRect> rects;
+    std::vector<TColor> colours;
+
+    void Clear()
+    {
+        calls.clear();
+        rows.clear();
+        points.clear();
+        rects.clear();
+        colours.clear();
+    }
+
+    void Keep(Verb verb, const TPen& pen, const TBrush& brush, std::int64_t top, std::int64_t bottom,
+              std::size_t first, std::size_t count)
+    {
+        calls.push_back(Call{verb, pen, brush, static_cast<std::int32_t>(first), static_cast<std::int32_t>(count)});
+        // Rows beyond the image are clamped to just outside it, which no strip reaches.
+        const auto clamp = [](std::int64_t row) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(row, -1, INT32_MAX)); };
+        rows.insert(rows.end(), {clamp(top), clamp(bottom)});
+    }
+    void KeepPoints(Verb verb, const TPen& pen, const TBrush& brush, const TPoint* from, int count)
+    {
+        if (from == nullptr || count <= 0)
+            return;
+        std::int64_t top = from[0].y, bottom = from[0].y;
+        for (int i = 1; i < count; ++i) {
+            top = std::min<std::int64_t>(top, from[i].y);
+            bottom = std::max<std::int64_t>(bottom, from[i].y);
+        }
+        Keep(verb, pen, brush, top, bottom + 1, points.size(), std::size_t(count));
+        points.insert(points.end(), from, from + count);
+    }
+};
+
+namespace {
+
+// The rows of the image of the given height that the strip surface s covers, whitened where
+// notWhite marks a tile, or all of them when the mask does not fit the image.
+void WhitenStrip(const Surface& s, int imageHeight, const TTileMask& notWhite)
+{
+    constexpr std::uint32_t White = 0xFFFFFFFFu;
+    const auto top = static_cast<int>(s.top);
+    if (!notWhite.Fits(s.width, imageHeight)) {
+        FillSolid(s, TRect{0, top, s.width, top + s.height}, White);
+        return;
+    }
+    const int firstRow = top / TTileMask::TileHeight;
+    const int lastRow = std::min((top + s.height - 1) / TTileMask::TileHeight, notWhite.Rows() - 1);
+    for (int row = firstRow; row <= lastRow; ++row)
+        for (int column = 0; column < notWhite.Columns();) {
+            if (!notWhite.Marked(column, row)) {
+                ++column;
+                continue;
+            }
+            int end = column + 1;
+            while (end < notWhite.Columns() && notWhite.Marked(end, row))
+                ++end;
+            // clipped to the strip and the image
+            FillSolid(s, TRect{column * TTileMask::TileWidth, row * TTileMask::TileHeight, end * TTileMask::TileWidth,
+                               (row + 1) * TTileMask::TileHeight},
+                      White);
+            column = end;
+        }
+}
+
+// Plays back what was kept onto one strip, in order.
+void DrawStrip(const Surface& s, int imageHeight, const TKeptDrawing& kept)
+{
+    WhitenStrip(s, imageHeight, kept.notWhite);
+    const auto top = static_cast<std::int32_t>(s.top), bottom = static_cast<std::int32_t>(s.top + s.height);
+    const std::int32_t* rows = kept.rows.data();
+    for (std::size_t i = 0; i < kept.calls.size(); ++i) {
+        if (rows[2 * i] >= bottom || rows[2 * i + 1] <= top)
+            continue;
+        const TKeptDrawing::Call& call = kept.calls[i];
+        switch (call.verb) {
+        case TKeptDrawing::Verb::Polyline:
+            Stroke(s, &kept.points[std::size_t(call.first)], call.count, false, call.pen);
+            break;
+        case TKeptDrawing::Verb::Polygon:
+            DrawPolygon(s, &kept.points[std::size_t(call.first)], call.count, call.pen, call.brush);
+            break;
+        case TKeptDrawing::Verb::Rectangle: {
+            const TPoint* corners = &kept.points[std::size_t(call.first)];
+            DrawRectangle(s, TRect{corners[0].x, corners[0].y, corners[1].x, corners[1].y}, call.pen, call.brush);
+            break;
+        }
+        case TKeptDrawing::Verb::FillRect: {
+            const TRect& r = kept.rects[std::size_t(call.first)];
+            FillArea(s, r.Left, r.Top, r.Right, r.Bottom, call.brush);
+            break;
+        }
+        case TKeptDrawing::Verb::FillRects:
+            DrawRects(s, &kept.rects[std::size_t(call.first)], &kept.colours[std::size_t(call.first)], call.count);
+            break;
+        }
+    }
+}
+
+// The threads a frame is drawn on. A frame that fits the processor's caches is drawn by one: there,
+// handing out strips costs more than it saves. Measured: nothing gained at 602 x 346, a fifth of the
+// time at 1920 x 1080; the limit lies between them.
+int StripThreads(int width, int height)
+{
+    constexpr qint64 LeastPixels = qint64{1} << 19;
+    return qint64{width} * height < LeastPixels ? 1 : StripWorkers::Threads();
+}
+
+// Rows per strip: a few strips for each thread, so that one that takes long is made up for by the
+// others, each a whole number of tiles high; one strip when there is one thread.
+int StripRows(int height, int threads)
+{
+    if (threads <= 1)
+        return std::max(height, 1);
+    constexpr int StripsPerThread = 3, Least = 2 * TTileMask::TileHeight;
+    const int rows = (height + StripsPerThread * threads - 1) / (StripsPerThread * threads);
+    return std::max(Least, (rows + TTileMask::TileHeight - 1) / TTileMask::TileHeight * TTileMask::TileHeight);
+}
+
+// The rows top..top+rows-1 of the whole image's surface, as a surface of their own.
+Surface Strip(const Surface& whole, int top, int rows)
+{
+    Surface strip = whole;
+    strip.bits = whole.bits + qsizetype{top} * whole.stride;
+    strip.height = rows;
+    strip.top = top;
+    return strip;
+}
+
+}  // namespace
+
+namespace {
+
+// The last frame's kept calls, cleared, so that the next frame finds its lists long enough already.
+thread_local std::unique_ptr<TKeptDrawing> spareKept;
+
+}  // namespace
+
+void TCanvas::KeepDrawing(const TTileMask& notWhite)
+{
+    Flush();
+    kept_ = spareKept ? std::move(spareKept) : std::make_unique<TKeptDrawing>();
+    kept_->notWhite = notWhite;
+}
+
+void TCanvas::Flush()
+{
+    if (!kept_)
+        return;
+    std::unique_ptr<TKeptDrawing> kept = std::move(kept_);
+    Surface whole;  // taken here, once: the strips' threads touch no QImage
+    if (Acquire(image_, layout_, whole)) {
+        const int rows = StripRows(whole.height, StripThreads(whole.width, whole.height));
+        const int strips = (whole.height + rows - 1) / rows;
+        StripWorkers::Run(strips, [&](int k) {
+            const int top = k * rows;
+            DrawStrip(Strip(whole, top, std::min(rows, whole.height - top)), whole.height, *kept);
+        });
+    }
+    kept->Clear();
+    spareKept = std::move(kept);
+}
 
 TCanvas::TCanvas(QImage& image) : image_(image) {}
 TCanvas::~TCanvas() = default;
 
 void TCanvas::Polyline(const TPoint* points, int count)
 {
+    if (kept_)
+        return kept_->KeepPoints(TKeptDrawing::Verb::Polyline, Pen, Brush, points, count);
     Surface s;
     if (Acquire(image_, layout_, s))
         Stroke(s, points, count, false, Pen);
@@ -694,25 +911,32 @@ void TCanvas::Polyline(const TPoint* points, int count)
 
 void TCanvas::Polygon(const TPoint* points, int count)
 {
+    if (kept_)
+        return kept_->KeepPoints(TKeptDrawing::Verb::Polygon, Pen, Brush, points, count);
     Surface s;
-    if (!Acquire(image_, layout_, s))
-        return;
-    FillPolygonInterior(s, points, count, Brush);
-    Stroke(s, points, count, true, Pen);
+    if (Acquire(image_, layout_, s))
+        DrawPolygon(s, points, count, Pen, Brush);
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom)
 {
+    if (kept_) {
+        const TPoint corners[2] = {{left, top}, {right, bottom}};
+        return kept_->KeepPoints(TKeptDrawing::Verb::Rectangle, Pen, Brush, corners, 2);
+    }
     Surface s;
-    if (!Acquire(image_, layout_, s))
-        return;
-    FillArea(s, std::int64_t{left} + 1, std::int64_t{top} + 1, std::int64_t{right} - 1, std::int64_t{bottom} - 1,
-             Brush);
-    Outline(s, left, top, right, bottom, Pen);
+    if (Acquire(image_, layout_, s))
+        DrawRectangle(s, TRect{left, top, right, bottom}, Pen, Brush);
 }
 
 void TCanvas::FillRect(const TRect& rect)
 {
+    if (kept_) {
+        kept_->Keep(TKeptDrawing::Verb::FillRect, Pen, Brush, rect.Top, rect.Bottom, kept_->rects.size(), 1);
+        kept_->rects.push_back(rect);
+        kept_->colours.push_back(Brush.Color);  // keeps the two lists in step
+        return;
+    }
     Surface s;
     if (Acquire(image_, layout_, s))
         FillArea(s, rect.Left, rect.Top, rect.Right, rect.Bottom, Brush);
@@ -720,15 +944,27 @@ void TCanvas::FillRect(const TRect& rect)
 
 void TCanvas::FillRects(const TRect* rects, const TColor* colours, int count)
 {
-    Surface s;
-    if (rects == nullptr || colours == nullptr || count <= 0 || !Acquire(image_, layout_, s))
+    if (rects == nullptr || colours == nullptr || count <= 0)
         return;
-    for (int i = 0; i < count; ++i)
-        FillSolid(s, rects[i], ToArgb32(colours[i]));
+    if (kept_) {
+        std::int64_t top = rects[0].Top, bottom = rects[0].Bottom;
+        for (int i = 1; i < count; ++i) {
+            top = std::min<std::int64_t>(top, rects[i].Top);
+            bottom = std::max<std::int64_t>(bottom, rects[i].Bottom);
+        }
+        kept_->Keep(TKeptDrawing::Verb::FillRects, Pen, Brush, top, bottom, kept_->rects.size(), std::size_t(count));
+        kept_->rects.insert(kept_->rects.end(), rects, rects + count);
+        kept_->colours.insert(kept_->colours.end(), colours, colours + count);
+        return;
+    }
+    Surface s;
+    if (Acquire(image_, layout_, s))
+        DrawRects(s, rects, colours, count);
 }
 
 void TCanvas::Draw(int x, int y, const QImage& source)
 {
+    Flush();
     if (source.isNull())
         return;
     // Taken before the pixels are: should the source share them with this image, writing detaches
@@ -801,29 +1037,11 @@ void TTileMask::MarkSegment(TPoint a, TPoint b)
 TBitmap::TBitmap(int width, int height, QImage&& reuse, const TTileMask& notWhite) : canvas_(image_)
 {
     // Clearing a full-HD frame costs as much as drawing a model on it: where a reused frame is
-    // white already, it is left alone.
-    if (!Reusable(reuse, width, height)) {
-        image_ = QImage(QSize(std::max(width, 0), std::max(height, 0)), QImage::Format_RGB32);
-        image_.fill(Qt::white);
-        return;
-    }
-    image_ = std::exchange(reuse, QImage());
-    if (!notWhite.Fits(width, height)) {
-        image_.fill(Qt::white);
-        return;
-    }
-    for (int row = 0; row < notWhite.Rows(); ++row)
-        for (int column = 0; column < notWhite.Columns();) {
-            if (!notWhite.Marked(column, row)) {
-                ++column;
-                continue;
-            }
-            int end = column + 1;
-            while (end < notWhite.Columns() && notWhite.Marked(end, row))
-                ++end;
-            // the canvas starts with a white solid brush; the rectangle is clipped to the image
-            canvas_.FillRect(TRect{column * TTileMask::TileWidth, row * TTileMask::TileHeight,
-                                   end * TTileMask::TileWidth, (row + 1) * TTileMask::TileHeight});
-            column = end;
-        }
+    // white already, it is left alone. The whitening is drawn with the rest, strip by strip.
+    const bool reusable = Reusable(reuse, width, height);
+    image_ = reusable ? std::exchange(reuse, QImage())
+                      : QImage(QSize(std::max(width, 0), std::max(height, 0)), QImage::Format_RGB32);
+    canvas_.KeepDrawing(reusable ? notWhite : TTileMask());  // a mask that fits no frame whitens all
+    if (StripThreads(width, height) == 1)
+        canvas_.Flush();  // whitened now, and drawn call by call
 }

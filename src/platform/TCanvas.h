@@ -26,6 +26,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,9 @@ struct TImageLayout {
     bool drawable = false;
 };
 
+class TTileMask;
+struct TKeptDrawing;
+
 class TCanvas {
 public:
     // The image must be QImage::Format_RGB32 and must outlive the canvas.
@@ -80,13 +84,26 @@ public:
     // Copies the whole source image with its top-left corner at (x, y), clipped.
     void Draw(int x, int y, const QImage& source);
 
-    QImage& Image() { return image_; }
+    // From here on the drawing calls are kept, in order, and drawn by Flush: first the tiles of
+    // notWhite are whitened (all of the image when it does not fit), then each call. The image is
+    // drawn in strips of rows on several threads at once, with the pixels drawing it call by call
+    // would give. Draw flushes first.
+    void KeepDrawing(const TTileMask& notWhite);
+    // Draws what was kept, if anything, and goes back to drawing at once.
+    void Flush();
+
+    QImage& Image()
+    {
+        Flush();
+        return image_;
+    }
     int Width() const { return image_.width(); }
     int Height() const { return image_.height(); }
 
 private:
     QImage& image_;
     TImageLayout layout_;
+    std::unique_ptr<TKeptDrawing> kept_;
 };
 
 // The parts of a frame that may hold other pixels than white, in tiles of TileWidth x TileHeight
@@ -138,6 +155,7 @@ private:
 };
 
 // An off-screen bitmap: a white RGB32 image with a fresh canvas (black pen, white solid brush).
+// Its canvas keeps what is drawn (TCanvas::KeepDrawing) until the image is read or taken.
 class TBitmap {
 public:
     // Draws into reuse when it is an RGB32 image of this size, so no pixels are allocated; then only
@@ -146,12 +164,16 @@ public:
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;
 
-    QImage& Image() { return image_; }
+    QImage& Image() { return canvas_.Image(); }
     TCanvas& Canvas() { return canvas_; }
     int Width() const { return image_.width(); }
     int Height() const { return image_.height(); }
     // Hands the finished image over; the bitmap is empty afterwards.
-    QImage TakeImage() { return std::exchange(image_, QImage()); }
+    QImage TakeImage()
+    {
+        canvas_.Flush();
+        return std::exchange(image_, QImage());
+    }
 
 private:
     QImage image_;

@@ -1,0 +1,81 @@
+// A bitmap large enough to be drawn in strips on several threads gives the pixels of the same calls
+// drawn one by one onto a white image.
+#include "PatternedImage.h"
+#include "RandomCanvasDrawing.h"
+
+#include "platform/TCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+namespace {
+
+using random_canvas::Draw;
+using random_canvas::DrawOperation;
+
+QImage White(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+// Everything outside the tiles the mask marks made white, as a frame the mask was recorded for is.
+QImage WhiteOutsideTiles(QImage image, const TTileMask& mask)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (!mask.Marked(x / TTileMask::TileWidth, y / TTileMask::TileHeight))
+                image.setPixel(x, y, 0xFFFFFFFFu);
+    return image;
+}
+
+}  // namespace
+
+TEST(CanvasInStrips, RandomVerbsGiveThePixelsOfDrawingCallByCall)
+{
+    Draw draw(20261225);
+    for (int scene = 0; scene < 6; ++scene) {
+        const int width = draw.Int(700, 1300), height = draw.Int(760, 1100);
+        TBitmap bitmap(width, height);
+        QImage expected = White(width, height);
+        TCanvas reference(expected);
+        for (int op = 0; op < 60; ++op) {
+            const unsigned seed = draw.random();
+            DrawOperation(bitmap.Canvas(), Draw(seed), width, height);
+            DrawOperation(reference, Draw(seed), width, height);
+            // and corner marks, some across the strips' edges
+            TRect marks[4];
+            TColor colours[4];
+            for (int k = 0; k < 4; ++k) {
+                const int x = draw.Int(-2, width + 1), y = draw.Chance(50) ? draw.Int(-2, height + 1) : 16 * draw.Int(0, height / 16);
+                marks[k] = TRect{x - 1, y - 1, x + 2, y + 2};
+                colours[k] = draw.Colour();
+            }
+            bitmap.Canvas().FillRects(marks, colours, 4);
+            reference.FillRects(marks, colours, 4);
+        }
+        ASSERT_EQ(bitmap.Image(), expected) << "scene " << scene;
+    }
+}
+
+TEST(CanvasInStrips, AReusedFrameIsWhitenedInTheTilesItsLastFrameDrewOn)
+{
+    Draw draw(20261226);
+    const int width = 1000, height = 777;  // the last tiles stick out of the frame
+    TTileMask drawn;
+    drawn.Clear(width, height);
+    for (int k = 0; k < 40; ++k)
+        drawn.Mark(draw.Int(-50, width), draw.Int(-50, height), draw.Int(0, width + 50), draw.Int(0, height + 50));
+    QImage last = WhiteOutsideTiles(Patterned(width, height), drawn);
+    const uchar* pixels = last.constBits();
+    TBitmap bitmap(width, height, std::move(last), drawn);
+    const QPoint a(draw.Int(0, width - 1), draw.Int(0, height - 1)), b(draw.Int(0, width - 1), draw.Int(0, height - 1));
+    const TPoint line[2] = {{a.x(), a.y()}, {b.x(), b.y()}};
+    bitmap.Canvas().Polyline(line, 2);
+    QImage expected = White(width, height);
+    TCanvas(expected).Polyline(line, 2);
+    EXPECT_EQ(bitmap.Image().constBits(), pixels);  // drawn in place
+    EXPECT_EQ(bitmap.Image(), expected);
+}
