@@ -643,8 +643,20 @@ void FillArea(const Surface& s, std::int64_t left, std::int64_t top, std::int64_
         BrushSpan(s, y, x0, x1, Brush.Style, colour);
 }
 
+// FillSolid for any rectangle: clipped row by row. Out of line, so that the marks' case stays small.
+[[gnu::noinline]] void FillSolidClipped(const Surface& s, const TRect& r, std::uint32_t colour)
+{
+    const std::int64_t x0 = std::max<std::int64_t>(r.Left, 0), x1 = std::min<std::int64_t>(r.Right, s.width);
+    const std::int64_t y0 = std::max<std::int64_t>(r.Top - s.top, 0);
+    const std::int64_t y1 = std::min<std::int64_t>(r.Bottom - s.top, s.height);
+    if (x0 >= x1)
+        return;
+    for (std::int64_t y = y0; y < y1; ++y)
+        FillPixels(s.Row(y) + x0, x1 - x0, colour);
+}
+
 // Left..Right-1 by Top..Bottom-1 in one colour, clipped.
-void FillSolid(const Surface& s, const TRect& r, std::uint32_t colour)
+inline void FillSolid(const Surface& s, const TRect& r, std::uint32_t colour)
 {
     const std::int64_t top = r.Top - s.top, bottom = r.Bottom - s.top;
     if (r.Left >= 0 && top >= 0 && r.Right <= s.width && bottom <= s.height &&
@@ -659,12 +671,7 @@ void FillSolid(const Surface& s, const TRect& r, std::uint32_t colour)
         p[0] = p[1] = p[2] = colour;
         return;
     }
-    const std::int64_t x0 = std::max<std::int64_t>(r.Left, 0), x1 = std::min<std::int64_t>(r.Right, s.width);
-    const std::int64_t y0 = std::max<std::int64_t>(top, 0), y1 = std::min<std::int64_t>(bottom, s.height);
-    if (x0 >= x1)
-        return;
-    for (std::int64_t y = y0; y < y1; ++y)
-        FillPixels(s.Row(y) + x0, x1 - x0, colour);
+    FillSolidClipped(s, r, colour);
 }
 
 // The border pixels of Left..Right-1 by Top..Bottom-1 in the pen, each once.
