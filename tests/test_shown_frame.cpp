@@ -104,6 +104,8 @@ protected:
         return std::as_const(*fresh.PaintBox1).Screen();
     }
 
+    void Walk(unsigned seed, int episodes);
+
     PaintWatch watch;
     std::unique_ptr<TForm1> twin = MakeForm();
 };
@@ -129,9 +131,12 @@ void RandomModel(TForm1& form, std::mt19937& rng)
     form.NormalizeFaces();
 }
 
-TEST_F(ShownFrame, WindowShowsTheWholeFrameAfterEveryStep)
+// Random models and random steps on them: moves, bands, clicks, orbits, faces made corner by
+// corner, undo, delete and a preset view. After each step the window shows the drawn frame, and
+// that frame is what a window that has drawn nothing before draws.
+void ShownFrame::Walk(unsigned seed, int episodes)
 {
-    std::mt19937 rng(20261222);
+    std::mt19937 rng(seed);
     const auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     const auto somewhere = [&] {
         if (form->FVertexCount > 0 && uniform(0, 2) > 0)
@@ -146,7 +151,7 @@ TEST_F(ShownFrame, WindowShowsTheWholeFrameAfterEveryStep)
             ASSERT_TRUE(Drawn() == DrawnAfresh()) << what << " at step " << step;
         }
     };
-    for (int episode = 0; episode < 12; ++episode) {
+    for (int episode = 0; episode < episodes; ++episode) {
         form->NewModel();
         RandomModel(*form, rng);
         form->FParallel = uniform(0, 1) == 0;
@@ -216,6 +221,17 @@ TEST_F(ShownFrame, WindowShowsTheWholeFrameAfterEveryStep)
                 return;
         }
     }
+}
+
+TEST_F(ShownFrame, WindowShowsTheWholeFrameAfterEveryStep) { Walk(20261222, 12); }
+
+// Large enough to be drawn in strips on several threads.
+TEST_F(ShownFrame, LargeWindowShowsTheWholeFrameAfterEveryStep)
+{
+    form->resize(form->size() + QSize(520, 400));
+    Settle();
+    ASSERT_GE(form->PaintBox1->width() * form->PaintBox1->height(), 1 << 19);
+    Walk(20261227, 3);
 }
 
 // A small square whose corner vertex moves a few pixels.
