@@ -428,33 +428,57 @@ FillEdge MakeEdge(Point64 a, Point64 b, std::int64_t firstRow, bool narrow)
     return Narrow(a, b) ? MakeEdgeIn<std::int64_t>(a, b, firstRow) : MakeEdgeIn<Wide>(a, b, firstRow);
 }
 
+// A polygon's points in a surface's coordinates, each converted once. Faces fit the buffer.
+class LocalPoints {
+public:
+    LocalPoints(const Surface& s, const TPoint* points, int count)
+    {
+        if (count > static_cast<int>(std::size(buffer_))) {
+            heap_.resize(static_cast<std::size_t>(count));
+            points_ = heap_.data();
+        }
+        for (int i = 0; i < count; ++i)
+            points_[i] = s.Local(points[i]);
+    }
+    LocalPoints(const LocalPoints&) = delete;
+    LocalPoints& operator=(const LocalPoints&) = delete;
+
+    const Point64& operator[](int i) const { return points_[i]; }
+
+private:
+    Point64 buffer_[8];
+    std::vector<Point64> heap_;
+    Point64* points_ = buffer_;
+};
+
 // The segments between consecutive points (and back to the first when closed), each from its
 // start up to, not including, its end, in the pen.
 void Stroke(const Surface& s, const TPoint* points, int count, bool closed, const TPen& Pen)
 {
     if (points == nullptr || count < 2)
         return;
+    const LocalPoints p(s, points, count);
     const std::uint32_t pen = ToArgb32(Pen.Color);
     const int segments = closed ? count : count - 1;
     if (Pen.Mode == pmCopy) {
         bool onImage = true;
         for (int i = 0; i < count; ++i)
-            onImage &= s.Contains(s.Local(points[i]));
+            onImage &= s.Contains(p[i]);
         if (onImage) {  // the common case of a face in view: no segment needs clipping
             std::uint32_t* const pixels = s.Row(0);
             const std::ptrdiff_t row = s.stride / 4;  // a 32-bit image's lines are whole pixels long
             for (int i = 0; i < segments; ++i)
-                CopyLineOnImage(s.Local(points[i]), s.Local(points[i + 1 < count ? i + 1 : 0]), pixels, row, pen);
+                CopyLineOnImage(p[i], p[i + 1 < count ? i + 1 : 0], pixels, row, pen);
             return;
         }
         for (int i = 0; i < segments; ++i)
-            CopyLine(s.Local(points[i]), s.Local(points[(i + 1) % count]), s, pen);
+            CopyLine(p[i], p[(i + 1) % count], s, pen);
         return;
     }
     // Inverting modes must change each pixel once even where the path runs back over itself.
     std::vector<std::uint64_t> touched;
     for (int i = 0; i < segments; ++i)
-        WalkLine(s.Local(points[i]), s.Local(points[(i + 1) % count]), s, [&](std::int64_t x, std::int64_t y) {
+        WalkLine(p[i], p[(i + 1) % count], s, [&](std::int64_t x, std::int64_t y) {
             touched.push_back(static_cast<std::uint64_t>(y) << 32 | static_cast<std::uint64_t>(x));
         });
     std::sort(touched.begin(), touched.end());
@@ -547,14 +571,14 @@ void FillPolygonInterior(const Surface& s, const TPoint* points, int count, cons
 {
     if (points == nullptr || count < 3)
         return;
-    std::int64_t yMin = s.Local(points[0]).y, yMax = yMin;
-    std::int64_t xMin = points[0].x, xMax = points[0].x;
+    const LocalPoints p(s, points, count);
+    std::int64_t yMin = p[0].y, yMax = p[0].y;
+    std::int64_t xMin = p[0].x, xMax = p[0].x;
     for (int i = 1; i < count; ++i) {
-        const Point64 p = s.Local(points[i]);
-        yMin = std::min(yMin, p.y);
-        yMax = std::max(yMax, p.y);
-        xMin = std::min(xMin, p.x);
-        xMax = std::max(xMax, p.x);
+        yMin = std::min(yMin, p[i].y);
+        yMax = std::max(yMax, p[i].y);
+        xMin = std::min(xMin, p[i].x);
+        xMax = std::max(xMax, p[i].x);
     }
     // Rows whose centre y + 0.5 lies strictly between the lowest and highest point, on the image.
     const std::int64_t firstRow = std::max<std::int64_t>(yMin, 0);
@@ -583,7 +607,7 @@ void FillPolygonInterior(const Surface& s, const TPoint* points, int count, cons
     const bool narrow = Narrow(Point64{xMin, yMin}, Point64{xMax, yMax});
     int edgeCount = 0;
     for (int i = 0; i < count; ++i) {
-        const Point64 a = s.Local(points[i]), b = s.Local(points[(i + 1) % count]);
+        const Point64 a = p[i], b = p[(i + 1) % count];
         // Horizontal edges cross no row centre. One test of all three, rarely true, in place of
         // a jump on which end is higher.
         if ((a.y == b.y) | (std::max(a.y, b.y) <= firstRow) | (std::min(a.y, b.y) > lastRow))
@@ -599,7 +623,7 @@ void FillPolygonInterior(const Surface& s, const TPoint* points, int count, cons
         // crosses a whole band or none of it. Neither step needs a jump.
         std::int64_t rows[4];
         for (int k = 0; k < 4; ++k)
-            rows[k] = std::clamp<std::int64_t>(s.Local(points[k]).y, firstRow, lastRow + 1);
+            rows[k] = std::clamp<std::int64_t>(p[k].y, firstRow, lastRow + 1);
         SortFour(rows);
         for (int band = 0; band < 3; ++band) {
             const std::int64_t y0 = rows[band], y1 = rows[band + 1];
@@ -879,9 +903,15 @@ thread_local std::unique_ptr<TKeptDrawing> spareKept;
 
 }  // namespace
 
-void TCanvas::KeepDrawing(const TTileMask& notWhite)
+void TCanvas::StartFrame(const TTileMask& notWhite)
 {
     Flush();
+    if (StripThreads(image_.width(), image_.height()) == 1) {
+        Surface whole;
+        if (Acquire(image_, layout_, whole))
+            WhitenStrip(whole, whole.height, notWhite);
+        return;
+    }
     kept_ = spareKept ? std::move(spareKept) : std::make_unique<TKeptDrawing>();
     kept_->notWhite = notWhite;
 }
@@ -893,7 +923,7 @@ void TCanvas::Flush()
     std::unique_ptr<TKeptDrawing> kept = std::move(kept_);
     Surface whole;  // taken here, once: the strips' threads touch no QImage
     if (Acquire(image_, layout_, whole)) {
-        const int rows = StripRows(whole.height, StripThreads(whole.width, whole.height));
+        const int rows = StripRows(whole.height, StripWorkers::Threads());
         const int strips = (whole.height + rows - 1) / rows;
         StripWorkers::Run(strips, [&](int k) {
             const int top = k * rows;
@@ -1048,7 +1078,5 @@ TBitmap::TBitmap(int width, int height, QImage&& reuse, const TTileMask& notWhit
     const bool reusable = Reusable(reuse, width, height);
     image_ = reusable ? std::exchange(reuse, QImage())
                       : QImage(QSize(std::max(width, 0), std::max(height, 0)), QImage::Format_RGB32);
-    canvas_.KeepDrawing(reusable ? notWhite : TTileMask());  // a mask that fits no frame whitens all
-    if (StripThreads(width, height) == 1)
-        canvas_.Flush();  // whitened now, and drawn call by call
+    canvas_.StartFrame(reusable ? notWhite : TTileMask());  // a mask that fits no frame whitens all
 }

@@ -84,11 +84,12 @@ public:
     // Copies the whole source image with its top-left corner at (x, y), clipped.
     void Draw(int x, int y, const QImage& source);
 
-    // From here on the drawing calls are kept, in order, and drawn by Flush: first the tiles of
-    // notWhite are whitened (all of the image when it does not fit), then each call. The image is
-    // drawn in strips of rows on several threads at once, with the pixels drawing it call by call
-    // would give. Draw flushes first.
-    void KeepDrawing(const TTileMask& notWhite);
+    // Starts a frame on the image: the tiles of notWhite are whitened (all of the image when it
+    // does not fit), then the frame is drawn. On an image large enough to gain from it, the
+    // whitening and the drawing calls from here on are kept, in order, and drawn by Flush in strips
+    // of rows on several threads at once, with the pixels drawing call by call would give; a
+    // smaller image is whitened now and drawn call by call. Draw flushes first.
+    void StartFrame(const TTileMask& notWhite);
     // Draws what was kept, if anything, and goes back to drawing at once.
     void Flush();
 
@@ -155,7 +156,7 @@ private:
 };
 
 // An off-screen bitmap: a white RGB32 image with a fresh canvas (black pen, white solid brush).
-// Its canvas keeps what is drawn (TCanvas::KeepDrawing) until the image is read or taken.
+// Its canvas starts a frame (TCanvas::StartFrame): a large one is drawn when the image is read or taken.
 class TBitmap {
 public:
     // Draws into reuse when it is an RGB32 image of this size, so no pixels are allocated; then only
