@@ -64,21 +64,25 @@ struct Surface {
     Point64 Local(TPoint p) const { return Point64{p.x, std::int64_t{p.y} - top}; }
 };
 
-// The pixels of the image for one drawing call. The image is asked for its pixels every time, which
-// keeps them its own should it have been copied since, and marks it changed; its size is asked
-// again only when it is another image than last time (a new serial number in its cache key).
+// The pixels of the image for one drawing call: those taken at the start of the frame being drawn,
+// else asked of the image every time, which keeps them its own should it have been copied since,
+// and marks it changed. Its size is asked again only when it is another image than last time (a
+// new serial number in its cache key).
 bool Acquire(QImage& image, TImageLayout& layout, Surface& surface)
 {
-    surface.bits = image.bits();
-    if (surface.bits == nullptr)
-        return false;
-    const qint64 serial = image.cacheKey() >> 32;
-    if (serial != layout.serial) {
-        layout.serial = serial;
-        layout.width = image.width();
-        layout.height = image.height();
-        layout.stride = image.bytesPerLine();
-        layout.drawable = image.width() > 0 && image.height() > 0 && image.depth() == 32;
+    surface.bits = layout.held;
+    if (surface.bits == nullptr) {
+        surface.bits = image.bits();
+        if (surface.bits == nullptr)
+            return false;
+        const qint64 serial = image.cacheKey() >> 32;
+        if (serial != layout.serial) {
+            layout.serial = serial;
+            layout.width = image.width();
+            layout.height = image.height();
+            layout.stride = image.bytesPerLine();
+            layout.drawable = image.width() > 0 && image.height() > 0 && image.depth() == 32;
+        }
     }
     surface.stride = layout.stride;
     surface.width = layout.width;
@@ -312,14 +316,43 @@ void CopyLine(Point64 a, Point64 b, const Surface& s, std::uint32_t pen)
 // the excess stays below that gap, so the whole part is exactly the offset.
 constexpr std::ptrdiff_t FixedSlopeRunLimit = std::ptrdiff_t{1} << 15;
 
+// Divisions by the short runs of most segments, made by a multiplication with a reciprocal from a
+// table: a fraction of the time of a 64-bit division.
+constexpr std::int64_t SmallDivisorLimit = 1024;
+
+struct SmallDivisors {
+    std::uint64_t unit32[SmallDivisorLimit + 1];  // ceil(2^32 / d)
+    std::uint32_t half31[SmallDivisorLimit + 1];  // floor(2^31 / d)
+};
+
+constexpr SmallDivisors MakeSmallDivisors()
+{
+    SmallDivisors r{};
+    for (std::uint64_t d = 1; d <= SmallDivisorLimit; ++d) {
+        r.unit32[d] = ((std::uint64_t{1} << 32) + d - 1) / d;
+        r.half31[d] = static_cast<std::uint32_t>((std::uint64_t{1} << 31) / d);
+    }
+    return r;
+}
+
+constexpr SmallDivisors smallDivisors = MakeSmallDivisors();
+
 void WalkPixelsBySlope(std::uint32_t* pixels, std::ptrdiff_t at, std::ptrdiff_t run, std::ptrdiff_t rise,
                        std::ptrdiff_t majorStep, std::ptrdiff_t minorStep, std::uint32_t pen)
 {
     assert(run > 0 && run <= FixedSlopeRunLimit && rise >= 0 && rise <= run);
-    // 32-bit divisors: a fraction of the time of 64-bit ones.
-    const auto divisor = static_cast<std::uint32_t>(run);
-    const std::uint64_t slope = ((std::uint64_t(rise) << 32) + divisor - 1) / divisor;
-    std::uint64_t sum = (std::uint64_t{1} << 31) - (std::uint32_t{1} << 31) / divisor;
+    std::uint64_t slope, sum;
+    if (run <= SmallDivisorLimit) {
+        // F = rise ceil(2^32 / run) is larger than the exact step by less than rise: after i steps
+        // the excess is below 1 + i rise <= run^2, under the gap 2^32 / (2 run) while run^3 < 2^31.
+        slope = std::uint64_t(rise) * smallDivisors.unit32[run];
+        sum = (std::uint64_t{1} << 31) - smallDivisors.half31[run];
+    } else {
+        // 32-bit divisors: a fraction of the time of 64-bit ones.
+        const auto divisor = static_cast<std::uint32_t>(run);
+        slope = ((std::uint64_t(rise) << 32) + divisor - 1) / divisor;
+        sum = (std::uint64_t{1} << 31) - (std::uint32_t{1} << 31) / divisor;
+    }
     for (std::ptrdiff_t i = 0; i < run; ++i) {
         pixels[at + static_cast<std::ptrdiff_t>(sum >> 32) * minorStep] = pen;
         at += majorStep;
@@ -453,11 +486,10 @@ private:
 
 // The segments between consecutive points (and back to the first when closed), each from its
 // start up to, not including, its end, in the pen.
-void Stroke(const Surface& s, const TPoint* points, int count, bool closed, const TPen& Pen)
+void StrokeLocal(const Surface& s, const LocalPoints& p, int count, bool closed, const TPen& Pen)
 {
-    if (points == nullptr || count < 2)
+    if (count < 2)
         return;
-    const LocalPoints p(s, points, count);
     const std::uint32_t pen = ToArgb32(Pen.Color);
     const int segments = closed ? count : count - 1;
     if (Pen.Mode == pmCopy) {
@@ -486,6 +518,12 @@ void Stroke(const Surface& s, const TPoint* points, int count, bool closed, cons
     for (const std::uint64_t key : touched)
         ApplyPen(s.Pixel(static_cast<std::int64_t>(key & 0xFFFFFFFFu), static_cast<std::int64_t>(key >> 32)),
                  Pen.Mode, pen);
+}
+
+void Stroke(const Surface& s, const TPoint* points, int count, bool closed, const TPen& pen)
+{
+    if (points != nullptr && count >= 2)
+        StrokeLocal(s, LocalPoints(s, points, count), count, closed, pen);
 }
 
 // Rows y0..y1-1 crossed by exactly the two edges a and b: each row is inside between them.
@@ -567,11 +605,10 @@ void SortFour(std::int64_t (&rows)[4])
     order(1, 2);
 }
 
-void FillPolygonInterior(const Surface& s, const TPoint* points, int count, const TBrush& Brush)
+void FillPolygonInterior(const Surface& s, const LocalPoints& p, int count, const TBrush& Brush)
 {
-    if (points == nullptr || count < 3)
+    if (count < 3)
         return;
-    const LocalPoints p(s, points, count);
     std::int64_t yMin = p[0].y, yMax = p[0].y;
     std::int64_t xMin = p[0].x, xMax = p[0].x;
     for (int i = 1; i < count; ++i) {
@@ -607,7 +644,7 @@ void FillPolygonInterior(const Surface& s, const TPoint* points, int count, cons
     const bool narrow = Narrow(Point64{xMin, yMin}, Point64{xMax, yMax});
     int edgeCount = 0;
     for (int i = 0; i < count; ++i) {
-        const Point64 a = p[i], b = p[(i + 1) % count];
+        const Point64 a = p[i], b = p[i + 1 < count ? i + 1 : 0];
         // Horizontal edges cross no row centre. One test of all three, rarely true, in place of
         // a jump on which end is higher.
         if ((a.y == b.y) | (std::max(a.y, b.y) <= firstRow) | (std::min(a.y, b.y) > lastRow))
@@ -730,8 +767,11 @@ void Outline(const Surface& s, std::int64_t left, std::int64_t top, std::int64_t
 // The verbs on one surface, as the canvas draws them at once or plays them back strip by strip.
 void DrawPolygon(const Surface& s, const TPoint* points, int count, const TPen& pen, const TBrush& brush)
 {
-    FillPolygonInterior(s, points, count, brush);
-    Stroke(s, points, count, true, pen);
+    if (points == nullptr || count <= 0)
+        return;
+    const LocalPoints p(s, points, count);  // once for the fill and the outline alike
+    FillPolygonInterior(s, p, count, brush);
+    StrokeLocal(s, p, count, true, pen);
 }
 
 void DrawRectangle(const Surface& s, const TRect& r, const TPen& pen, const TBrush& brush)
@@ -908,8 +948,10 @@ void TCanvas::StartFrame(const TTileMask& notWhite)
     Flush();
     if (StripThreads(image_.width(), image_.height()) == 1) {
         Surface whole;
-        if (Acquire(image_, layout_, whole))
+        if (Acquire(image_, layout_, whole)) {
             WhitenStrip(whole, whole.height, notWhite);
+            layout_.held = whole.bits;  // asked for once: a face costs less than asking
+        }
         return;
     }
     kept_ = spareKept ? std::move(spareKept) : std::make_unique<TKeptDrawing>();
@@ -918,6 +960,7 @@ void TCanvas::StartFrame(const TTileMask& notWhite)
 
 void TCanvas::Flush()
 {
+    layout_.held = nullptr;
     if (!kept_)
         return;
     std::unique_ptr<TKeptDrawing> kept = std::move(kept_);

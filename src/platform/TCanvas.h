@@ -47,13 +47,15 @@ struct TBrush {
 };
 
 // What a canvas remembers of its image between calls: the size and line length of the image whose
-// cache key carried this serial number.
+// cache key carried this serial number; and, while a frame is drawn call by call, the pixels taken
+// at its start.
 struct TImageLayout {
     qint64 serial = -1;
     int width = 0;
     int height = 0;
     qsizetype stride = 0;
     bool drawable = false;
+    uchar* held = nullptr;
 };
 
 class TTileMask;
@@ -88,9 +90,11 @@ public:
     // does not fit), then the frame is drawn. On an image large enough to gain from it, the
     // whitening and the drawing calls from here on are kept, in order, and drawn by Flush in strips
     // of rows on several threads at once, with the pixels drawing call by call would give; a
-    // smaller image is whitened now and drawn call by call. Draw flushes first.
+    // smaller image is whitened now and drawn call by call into the pixels taken here. Until Flush,
+    // the image must be reached only through this canvas (Image() flushes); Draw flushes first.
     void StartFrame(const TTileMask& notWhite);
-    // Draws what was kept, if anything, and goes back to drawing at once.
+    // Ends the frame: draws what was kept, if anything, and goes back to taking the image's pixels
+    // for every call.
     void Flush();
 
     QImage& Image()

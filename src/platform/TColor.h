@@ -16,11 +16,9 @@ constexpr int GreenOf(TColor c) { return static_cast<int>((c >> 8) & 0xFF); }
 constexpr int BlueOf(TColor c) { return static_cast<int>((c >> 16) & 0xFF); }
 
 // The 0xAARRGGBB word of a QImage::Format_RGB32 pixel holding this colour.
-constexpr std::uint32_t ToArgb32(TColor c)
-{
-    return 0xFF000000u | (static_cast<std::uint32_t>(RedOf(c)) << 16) |
-           (static_cast<std::uint32_t>(GreenOf(c)) << 8) | static_cast<std::uint32_t>(BlueOf(c));
-}
+// 0x??BBGGRR byte-reversed is 0xRRGGBB??: one instruction in place of masks and shifts per channel.
+constexpr std::uint32_t ToArgb32(TColor c) { return 0xFF000000u | (__builtin_bswap32(c) >> 8); }
+static_assert(ToArgb32(0xAA563412u) == 0xFF123456u);
 
 constexpr TColor clBlack = RGBColor(0, 0, 0);
 constexpr TColor clMaroon = RGBColor(128, 0, 0);
