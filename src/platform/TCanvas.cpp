@@ -129,15 +129,10 @@ inline void FillPixels(std::uint32_t* first, std::int64_t count, std::uint32_t c
         return;
     }
     const std::uint32_t four[4] = {colour, colour, colour, colour};
-    if (count <= 8) {
+    if (count <= 16) {  // four stores from 0, 4, count - 8 and count - 4, kept within the span
         StoreFour(first, four);
-        StoreFour(first + count - 4, four);
-        return;
-    }
-    if (count <= 16) {
-        StoreFour(first, four);
-        StoreFour(first + 4, four);
-        StoreFour(first + count - 8, four);
+        StoreFour(first + std::min<std::int64_t>(4, count - 4), four);
+        StoreFour(first + std::max<std::int64_t>(count - 8, 0), four);
         StoreFour(first + count - 4, four);
         return;
     }
@@ -781,8 +776,9 @@ void DrawRectangle(const Surface& s, const TRect& r, const TPen& pen, const TBru
     Outline(s, r.Left, r.Top, r.Right, r.Bottom, pen);
 }
 
-void DrawRects(const Surface& s, const TRect* rects, const TColor* colours, int count)
+void DrawRects(const Surface& surface, const TRect* rects, const TColor* colours, int count)
 {
+    const Surface s = surface;  // a copy of its own, which the pixel stores cannot be taken to change
     for (int i = 0; i < count; ++i)
         FillSolid(s, rects[i], ToArgb32(colours[i]));
 }
