@@ -60,22 +60,33 @@ TEST(CanvasInStrips, RandomVerbsGiveThePixelsOfDrawingCallByCall)
     }
 }
 
-TEST(CanvasInStrips, AReusedFrameIsWhitenedInTheTilesItsLastFrameDrewOn)
+// Drawn in strips (the first size) and call by call (the second) alike.
+TEST(CanvasInStrips, AReusedFrameIsWhitenedInTheTilesAndAlongTheLinesItsLastFrameDrewOn)
 {
     Draw draw(20261226);
-    const int width = 1000, height = 777;  // the last tiles stick out of the frame
-    TTileMask drawn;
-    drawn.Clear(width, height);
-    for (int k = 0; k < 40; ++k)
-        drawn.Mark(draw.Int(-50, width), draw.Int(-50, height), draw.Int(0, width + 50), draw.Int(0, height + 50));
-    QImage last = WhiteOutsideTiles(Patterned(width, height), drawn);
-    const uchar* pixels = last.constBits();
-    TBitmap bitmap(width, height, std::move(last), drawn);
-    const QPoint a(draw.Int(0, width - 1), draw.Int(0, height - 1)), b(draw.Int(0, width - 1), draw.Int(0, height - 1));
-    const TPoint line[2] = {{a.x(), a.y()}, {b.x(), b.y()}};
-    bitmap.Canvas().Polyline(line, 2);
-    QImage expected = White(width, height);
-    TCanvas(expected).Polyline(line, 2);
-    EXPECT_EQ(bitmap.Image().constBits(), pixels);  // drawn in place
-    EXPECT_EQ(bitmap.Image(), expected);
+    for (const QSize size : {QSize(1000, 777), QSize(300, 170)}) {  // the last tiles stick out of the frame
+        const int width = size.width(), height = size.height();
+        TTileMask drawn;
+        drawn.Clear(width, height);
+        for (int k = 0; k < 40; ++k)
+            drawn.Mark(draw.Int(-50, width), draw.Int(-50, height), draw.Int(0, width + 50), draw.Int(0, height + 50));
+        QImage last = WhiteOutsideTiles(Patterned(width, height), drawn);
+        TCanvas lastCanvas(last);
+        for (int k = 0; k < 12; ++k) {  // lines of the last frame, some reaching past it
+            const TPoint ends[2] = {{draw.Int(-20, width + 20), draw.Int(-20, height + 20)},
+                                    {draw.Int(-20, width + 20), draw.Int(-20, height + 20)}};
+            lastCanvas.Pen.Color = draw.Colour();
+            lastCanvas.Polyline(ends, 2);
+            drawn.MarkSegment(ends[0], ends[1]);
+        }
+        const uchar* pixels = last.constBits();
+        TBitmap bitmap(width, height, std::move(last), drawn);
+        const QPoint a(draw.Int(0, width - 1), draw.Int(0, height - 1)), b(draw.Int(0, width - 1), draw.Int(0, height - 1));
+        const TPoint line[2] = {{a.x(), a.y()}, {b.x(), b.y()}};
+        bitmap.Canvas().Polyline(line, 2);
+        QImage expected = White(width, height);
+        TCanvas(expected).Polyline(line, 2);
+        EXPECT_EQ(bitmap.Image().constBits(), pixels) << width;  // drawn in place
+        EXPECT_EQ(bitmap.Image(), expected) << width;
+    }
 }

@@ -838,7 +838,7 @@ struct TKeptDrawing {
 namespace {
 
 // The rows of the image of the given height that the strip surface s covers, whitened where
-// notWhite marks a tile, or all of them when the mask does not fit the image.
+// notWhite marks a tile or a line, or all of them when the mask does not fit the image.
 void WhitenStrip(const Surface& s, int imageHeight, const TTileMask& notWhite)
 {
     constexpr std::uint32_t White = 0xFFFFFFFFu;
@@ -847,6 +847,9 @@ void WhitenStrip(const Surface& s, int imageHeight, const TTileMask& notWhite)
         FillSolid(s, TRect{0, top, s.width, top + s.height}, White);
         return;
     }
+    const std::vector<TPoint>& ends = notWhite.Segments();
+    for (std::size_t k = 0; k + 1 < ends.size(); k += 2)
+        Stroke(s, &ends[k], 2, false, TPen{clWhite});
     const int firstRow = top / TTileMask::TileHeight;
     const int lastRow = std::min((top + s.height - 1) / TTileMask::TileHeight, notWhite.Rows() - 1);
     for (int row = firstRow; row <= lastRow; ++row)
@@ -1072,6 +1075,7 @@ bool Reusable(const QImage& reuse, int width, int height)
 
 void TTileMask::Clear(int width, int height)
 {
+    segments_.clear();
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     columns_ = (width_ + TileWidth - 1) / TileWidth;
@@ -1083,31 +1087,10 @@ void TTileMask::Clear(int width, int height)
 
 void TTileMask::SetEverywhere()
 {
+    segments_.clear();
     width_ = height_ = -1;
     columns_ = rows_ = 0;
     tiles_.clear();
-}
-
-void TTileMask::MarkSegment(TPoint a, TPoint b)
-{
-    // In pieces of at most a tile's height along the longer axis; the line's pixels lie within half
-    // a pixel of it, and each piece's ends within one of the line, so a margin of two is enough.
-    constexpr std::int64_t Margin = 2, MaxPieces = 1024;
-    const std::int64_t dx = std::int64_t{b.x} - a.x, dy = std::int64_t{b.y} - a.y;
-    const std::int64_t pieces = std::max(std::llabs(dx), std::llabs(dy)) / TileHeight + 1;
-    if (pieces > MaxPieces) {  // far too long for the frame to matter: all of its box
-        Mark(std::min(a.x, b.x) - Margin, std::min(a.y, b.y) - Margin, std::int64_t{std::max(a.x, b.x)} + Margin + 1,
-             std::int64_t{std::max(a.y, b.y)} + Margin + 1);
-        return;
-    }
-    std::int64_t x0 = a.x, y0 = a.y;
-    for (std::int64_t k = 1; k <= pieces; ++k) {
-        const std::int64_t x1 = a.x + dx * k / pieces, y1 = a.y + dy * k / pieces;
-        Mark(std::min(x0, x1) - Margin, std::min(y0, y1) - Margin, std::max(x0, x1) + Margin + 1,
-             std::max(y0, y1) + Margin + 1);
-        x0 = x1;
-        y0 = y1;
-    }
 }
 
 TBitmap::TBitmap(int width, int height, QImage&& reuse, const TTileMask& notWhite) : canvas_(image_)

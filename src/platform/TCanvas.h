@@ -111,8 +111,9 @@ private:
     std::unique_ptr<TKeptDrawing> kept_;
 };
 
-// The parts of a frame that may hold other pixels than white, in tiles of TileWidth x TileHeight
-// pixels. A mask that does not fit a frame's size (the default one fits none) stands for all of it.
+// The parts of a frame that may hold other pixels than white: tiles of TileWidth x TileHeight
+// pixels, and the pixels of one-pixel lines. A mask that does not fit a frame's size (the default
+// one fits none) stands for all of it.
 class TTileMask {
 public:
     static constexpr int TileWidth = 64;
@@ -145,18 +146,23 @@ public:
                 tiles_[r * columns + c] = 1;
     }
     void Mark(const TRect& r) { Mark(r.Left, r.Top, r.Right, r.Bottom); }
-    // Marks the tiles a line from a to b may touch, its ends included.
-    void MarkSegment(TPoint a, TPoint b);
+    // Marks the pixels a solid line from a towards b changes, as Polyline draws it. Kept as the
+    // segment, whitened by drawing it again: a long thin line would mark tiles of many times its
+    // pixels.
+    void MarkSegment(TPoint a, TPoint b) { segments_.insert(segments_.end(), {a, b}); }
 
     bool Fits(int width, int height) const { return width == width_ && height == height_ && !tiles_.empty(); }
     int Columns() const { return columns_; }
     int Rows() const { return rows_; }
     bool Marked(int column, int row) const { return tiles_[std::size_t(row) * std::size_t(columns_) + std::size_t(column)] != 0; }
+    // The ends of the segments marked, two points each.
+    const std::vector<TPoint>& Segments() const { return segments_; }
 
 private:
     int width_ = -1, height_ = -1;
     int columns_ = 0, rows_ = 0;
     std::vector<std::uint8_t> tiles_;
+    std::vector<TPoint> segments_;
 };
 
 // An off-screen bitmap: a white RGB32 image with a fresh canvas (black pen, white solid brush).
