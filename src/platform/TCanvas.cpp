@@ -136,6 +136,13 @@ inline void FillPixels(std::uint32_t* first, std::int64_t count, std::uint32_t c
         StoreFour(first + count - 4, four);
         return;
     }
+    if (count <= 32) {  // the first sixteen and the last sixteen
+        for (int k = 0; k < 16; k += 4) {
+            StoreFour(first + k, four);
+            StoreFour(first + count - 16 + k, four);
+        }
+        return;
+    }
     FillLong(first, count, colour);
 }
 
