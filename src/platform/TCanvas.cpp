@@ -147,7 +147,8 @@ inline void FillPixels(std::uint32_t* first, std::int64_t count, std::uint32_t c
 }
 
 // Brush over x0..x1-1 of row y; x0, x1 already clipped. The hatch keeps the pixels between its lines.
-inline void BrushSpan(const Surface& s, std::int64_t y, std::int64_t x0, std::int64_t x1, TBrushStyle style,
+// Always inlined: it is the body of every band's row loop.
+[[gnu::always_inline]] inline void BrushSpan(const Surface& s, std::int64_t y, std::int64_t x0, std::int64_t x1, TBrushStyle style,
                std::uint32_t colour)
 {
     std::uint32_t* row = s.Row(y);
@@ -318,22 +319,22 @@ void CopyLine(Point64 a, Point64 b, const Surface& s, std::uint32_t pen)
 // the excess stays below that gap, so the whole part is exactly the offset.
 constexpr std::ptrdiff_t FixedSlopeRunLimit = std::ptrdiff_t{1} << 15;
 
-// Divisions by the short runs of most segments, made by a multiplication with a reciprocal from a
-// table: a fraction of the time of a 64-bit division.
+// Divisions by the short runs of most segments and the heights of most edges, made by a
+// multiplication with a reciprocal from a table: a fraction of the time of a division.
 constexpr std::int64_t SmallDivisorLimit = 1024;
 
 struct SmallDivisors {
-    std::uint64_t unit32[SmallDivisorLimit + 1];  // ceil(2^32 / d)
-    std::uint32_t half31[SmallDivisorLimit + 1];  // floor(2^31 / d)
+    std::uint64_t unit32[2 * SmallDivisorLimit + 1];  // ceil(2^32 / d), up to twice the limit
+    std::uint32_t half31[SmallDivisorLimit + 1];      // floor(2^31 / d)
 };
 
 constexpr SmallDivisors MakeSmallDivisors()
 {
     SmallDivisors r{};
-    for (std::uint64_t d = 1; d <= SmallDivisorLimit; ++d) {
+    for (std::uint64_t d = 1; d <= 2 * SmallDivisorLimit; ++d)
         r.unit32[d] = ((std::uint64_t{1} << 32) + d - 1) / d;
+    for (std::uint64_t d = 1; d <= SmallDivisorLimit; ++d)
         r.half31[d] = static_cast<std::uint32_t>((std::uint64_t{1} << 31) / d);
-    }
     return r;
 }
 
@@ -368,12 +369,17 @@ void CopyLineOnImage(Point64 a, Point64 b, std::uint32_t* pixels, std::ptrdiff_t
 {
     const std::ptrdiff_t dx = b.x - a.x, dy = b.y - a.y;
     const std::ptrdiff_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
-    const bool xMajor = adx >= ady;
-    const std::ptrdiff_t run = xMajor ? adx : ady, rise = xMajor ? ady : adx;
-    const std::ptrdiff_t sm = 2 * std::ptrdiff_t{(xMajor ? dx : dy) > 0} - 1;
-    const std::ptrdiff_t sn = 2 * std::ptrdiff_t{(xMajor ? dy : dx) >= 0} - 1;
-    const std::ptrdiff_t majorStep = xMajor ? sm : sm * row;
-    const std::ptrdiff_t minorStep = xMajor ? sn * row : sn;
+    // Which axis is the major one is as unpredictable as the segment's slope: each choice between
+    // the axes is made by a mask, all ones when x is the major axis, which compilers keep free of
+    // jumps where they may turn a choice into one.
+    const std::ptrdiff_t xMajor = -std::ptrdiff_t{adx >= ady};
+    const auto pick = [xMajor](std::ptrdiff_t ifX, std::ptrdiff_t ifY) { return (ifX & xMajor) | (ifY & ~xMajor); };
+    const std::ptrdiff_t run = pick(adx, ady), rise = pick(ady, adx);
+    // Directions, +1 or -1 by the sign bit: the major step is never 0 once the segment has length.
+    const std::ptrdiff_t sm = (pick(dx, dy) >> 63) | 1;
+    const std::ptrdiff_t sn = (pick(dy, dx) >> 63) | 1;
+    const std::ptrdiff_t majorStep = pick(sm, sm * row);
+    const std::ptrdiff_t minorStep = pick(sn * row, sn);
     const std::ptrdiff_t at = a.y * row + a.x;
     if (run == 0)  // a segment of zero length draws nothing
         return;
@@ -387,6 +393,12 @@ void CopyLineOnImage(Point64 a, Point64 b, std::uint32_t* pixels, std::ptrdiff_t
 // at row y is c = xTop + (y + 0.5 - yTop) dx / h, and its first pixel inside is ceil(c - 0.5) =
 // xTop + ceil(N / 2h) with N = (2 (y - yTop) + 1) dx - h. The edge keeps that pixel x and the
 // remainder s = (x - xTop) 2h - N, 0 <= s < 2h, so reading the crossing costs nothing.
+//
+// Most edges are short and near the image; for them x is also the whole part of a 32.32
+// fixed-point value T = x + (2h - 1 - s) / 2h, which grows by dx / h per row: one add per row in
+// place of the exact step. T starts rounded up by less than 2h units of 2^-32 and its step by less
+// than h, so over the fewer than h rows of the edge the excess stays below h^2 + h, under the gap of
+// 2^32 / 2h units between T and its next whole value while h <= 1024: the whole part is exact.
 // No member initialisers: a polygon's edge buffer is filled by MakeEdge, never zeroed first.
 struct FillEdge {
     std::int64_t top;     // first row whose centre the edge crosses
@@ -394,9 +406,18 @@ struct FillEdge {
     std::int64_t x;
     std::int64_t s;
     std::int64_t stepQ, stepR, twoH;  // 2 dx = stepQ 2h + stepR, 0 <= stepR < 2h
+    bool fixed;                       // stepped as sum, T in 32.32 fixed point, by slope
+    std::int64_t sum, slope;
 
-    std::int64_t Crossing() const { return x; }
-    void Step()  // without a branch: the borrow follows the slope, which a predictor cannot
+    std::int64_t Crossing() const { return fixed ? sum >> 32 : x; }
+    void Step()
+    {
+        if (fixed)
+            sum += slope;
+        else
+            StepExactly();
+    }
+    void StepExactly()  // without a branch: the borrow follows the slope, which a predictor cannot
     {
         x += stepQ;
         s -= stepR;
@@ -406,6 +427,18 @@ struct FillEdge {
     }
 };
 
+// Whether e is stepped in fixed point, and from where: its rows are few enough, and narrow, all of
+// its crossings within +-2^28, keeps T's whole part and its sum within 64 bits.
+void SetFixedPoint(FillEdge& e, bool narrow)
+{
+    e.fixed = narrow & (e.twoH <= 2 * SmallDivisorLimit);
+    if (!e.fixed)
+        return;
+    constexpr std::int64_t One = std::int64_t{1} << 32;
+    e.sum = e.x * One + (e.twoH - 1 - e.s) * static_cast<std::int64_t>(smallDivisors.unit32[e.twoH]);
+    e.slope = e.stepQ * One + (e.stepR / 2) * static_cast<std::int64_t>(smallDivisors.unit32[e.twoH / 2]);
+}
+
 // The edge from a down to b (a.y < b.y) at row max(a.y, firstRow), from N = q 2h + r, 0 <= r < 2h.
 void SetCrossing(FillEdge& e, std::int64_t xTop, std::int64_t q, std::int64_t r)
 {
@@ -414,9 +447,8 @@ void SetCrossing(FillEdge& e, std::int64_t xTop, std::int64_t q, std::int64_t r)
 }
 
 template <class Int>
-FillEdge MakeEdgeIn(Point64 a, Point64 b, std::int64_t firstRow)
+void MakeEdgeIn(Point64 a, Point64 b, std::int64_t firstRow, FillEdge& e)
 {
-    FillEdge e;
     e.top = a.y;
     e.bottom = b.y;
     const std::int64_t h = b.y - a.y, dx = b.x - a.x;
@@ -427,15 +459,13 @@ FillEdge MakeEdgeIn(Point64 a, Point64 b, std::int64_t firstRow)
     e.stepQ = FloorDiv(2 * dx, e.twoH);
     e.stepR = 2 * dx - e.stepQ * e.twoH;
     SetCrossing(e, a.x, static_cast<std::int64_t>(q), static_cast<std::int64_t>(n - q * e.twoH));
-    return e;
 }
 
 // An edge that starts on the image and lies within the narrow range, with one division: there
 // N = dx - h, and with dx = stepQ h + rem, 0 <= rem < h, N = (stepQ - 1) h + rem, whose quotient
 // by 2h follows from the parity of stepQ.
-FillEdge MakeStartingEdge(Point64 a, Point64 b)
+void MakeStartingEdge(Point64 a, Point64 b, FillEdge& e)
 {
-    FillEdge e;
     e.top = a.y;
     e.bottom = b.y;
     const std::int64_t h = b.y - a.y, dx = b.x - a.x;
@@ -447,20 +477,24 @@ FillEdge MakeStartingEdge(Point64 a, Point64 b)
     const std::int64_t half = e.stepQ >> 1;  // floor(stepQ / 2)
     const std::int64_t odd = e.stepQ & 1;
     SetCrossing(e, a.x, half - 1 + odd, rem + (h & (odd - 1)));  // odd: half and rem; even: half - 1, rem + h
-    return e;
 }
 
-// narrow: every point of the polygon lies within the narrow range.
-FillEdge MakeEdge(Point64 a, Point64 b, std::int64_t firstRow, bool narrow)
+// The edge between a and b, made in place: narrow when every point of the polygon lies within the
+// narrow range.
+void MakeEdge(Point64 a, Point64 b, std::int64_t firstRow, bool narrow, FillEdge& e)
 {
     // Which end is on top is as unpredictable as the edge's direction: chosen without a jump.
     const bool down = a.y <= b.y;
     const Point64 top{down ? a.x : b.x, down ? a.y : b.y};
     b = Point64{down ? b.x : a.x, down ? b.y : a.y};
     a = top;
-    if (narrow)
-        return a.y >= firstRow ? MakeStartingEdge(a, b) : MakeEdgeIn<std::int64_t>(a, b, firstRow);
-    return Narrow(a, b) ? MakeEdgeIn<std::int64_t>(a, b, firstRow) : MakeEdgeIn<Wide>(a, b, firstRow);
+    if (!narrow)
+        Narrow(a, b) ? MakeEdgeIn<std::int64_t>(a, b, firstRow, e) : MakeEdgeIn<Wide>(a, b, firstRow, e);
+    else if (a.y >= firstRow)
+        MakeStartingEdge(a, b, e);
+    else
+        MakeEdgeIn<std::int64_t>(a, b, firstRow, e);
+    SetFixedPoint(e, narrow);
 }
 
 // A polygon's points in a surface's coordinates, each converted once. Faces fit the buffer.
@@ -549,13 +583,37 @@ void FillBandBetweenIn(const Surface& surface, FillEdge& edgeA, FillEdge& edgeB,
     edgeB = b;
 }
 
+// FillBandBetweenIn for two edges stepped in fixed point, the common case: two adds per row.
+template <TBrushStyle Style>
+void FillBandBetweenFixed(const Surface& surface, FillEdge& edgeA, FillEdge& edgeB, std::int64_t y0,
+                          std::int64_t y1, std::uint32_t colour)
+{
+    const Surface s = surface;
+    std::int64_t a = edgeA.sum, b = edgeB.sum;
+    const std::int64_t slopeA = edgeA.slope, slopeB = edgeB.slope;
+    for (std::int64_t y = y0; y < y1; ++y) {
+        const std::int64_t xa = a >> 32, xb = b >> 32;
+        const std::int64_t x0 = std::max<std::int64_t>(std::min(xa, xb), 0);
+        const std::int64_t x1 = std::min<std::int64_t>(std::max(xa, xb), s.width);
+        if (x0 < x1)
+            BrushSpan(s, y, x0, x1, Style, colour);
+        a += slopeA;
+        b += slopeB;
+    }
+    edgeA.sum = a;
+    edgeB.sum = b;
+}
+
 void FillBandBetween(const Surface& s, FillEdge& a, FillEdge& b, std::int64_t y0, std::int64_t y1,
                      TBrushStyle style, std::uint32_t colour)
 {
-    if (style == bsSolid)  // chosen once per band, not per row
-        FillBandBetweenIn<bsSolid>(s, a, b, y0, y1, colour);
+    // Chosen once per band, not per row.
+    const bool fixed = a.fixed & b.fixed;
+    if (style == bsSolid)
+        fixed ? FillBandBetweenFixed<bsSolid>(s, a, b, y0, y1, colour) : FillBandBetweenIn<bsSolid>(s, a, b, y0, y1, colour);
     else
-        FillBandBetweenIn<bsFDiagonal>(s, a, b, y0, y1, colour);
+        fixed ? FillBandBetweenFixed<bsFDiagonal>(s, a, b, y0, y1, colour)
+              : FillBandBetweenIn<bsFDiagonal>(s, a, b, y0, y1, colour);
 }
 
 // Rows y0..y1-1 crossed by the n edges in active: the crossings of each row, sorted, pair up.
@@ -651,7 +709,7 @@ void FillPolygonInterior(const Surface& s, const LocalPoints& p, int count, cons
         // a jump on which end is higher.
         if ((a.y == b.y) | (std::max(a.y, b.y) <= firstRow) | (std::min(a.y, b.y) > lastRow))
             continue;
-        edges[edgeCount++] = MakeEdge(a, b, firstRow, narrow);
+        MakeEdge(a, b, firstRow, narrow, edges[edgeCount++]);
     }
 
     const std::uint32_t colour = ToArgb32(Brush.Color);
