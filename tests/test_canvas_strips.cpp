@@ -81,8 +81,8 @@ TEST(CanvasInStrips, AReusedFrameIsWhitenedInTheTilesAndAlongTheLinesItsLastFram
         }
         const uchar* pixels = last.constBits();
         TBitmap bitmap(width, height, std::move(last), drawn);
-        const QPoint a(draw.Int(0, width - 1), draw.Int(0, height - 1)), b(draw.Int(0, width - 1), draw.Int(0, height - 1));
-        const TPoint line[2] = {{a.x(), a.y()}, {b.x(), b.y()}};
+        const TPoint line[2] = {{draw.Int(0, width - 1), draw.Int(0, height - 1)},
+                                {draw.Int(0, width - 1), draw.Int(0, height - 1)}};
         bitmap.Canvas().Polyline(line, 2);
         QImage expected = White(width, height);
         TCanvas(expected).Polyline(line, 2);

@@ -148,8 +148,8 @@ inline void FillPixels(std::uint32_t* first, std::int64_t count, std::uint32_t c
 
 // Brush over x0..x1-1 of row y; x0, x1 already clipped. The hatch keeps the pixels between its lines.
 // Always inlined: it is the body of every band's row loop.
-[[gnu::always_inline]] inline void BrushSpan(const Surface& s, std::int64_t y, std::int64_t x0, std::int64_t x1, TBrushStyle style,
-               std::uint32_t colour)
+[[gnu::always_inline]] inline void BrushSpan(const Surface& s, std::int64_t y, std::int64_t x0, std::int64_t x1,
+                                             TBrushStyle style, std::uint32_t colour)
 {
     std::uint32_t* row = s.Row(y);
     if (style == bsSolid) {
@@ -610,7 +610,8 @@ void FillBandBetween(const Surface& s, FillEdge& a, FillEdge& b, std::int64_t y0
     // Chosen once per band, not per row.
     const bool fixed = a.fixed & b.fixed;
     if (style == bsSolid)
-        fixed ? FillBandBetweenFixed<bsSolid>(s, a, b, y0, y1, colour) : FillBandBetweenIn<bsSolid>(s, a, b, y0, y1, colour);
+        fixed ? FillBandBetweenFixed<bsSolid>(s, a, b, y0, y1, colour)
+              : FillBandBetweenIn<bsSolid>(s, a, b, y0, y1, colour);
     else
         fixed ? FillBandBetweenFixed<bsFDiagonal>(s, a, b, y0, y1, colour)
               : FillBandBetweenIn<bsFDiagonal>(s, a, b, y0, y1, colour);
