@@ -439,6 +439,32 @@ void SetFixedPoint(FillEdge& e, bool narrow)
     e.slope = e.stepQ * One + (e.stepR / 2) * static_cast<std::int64_t>(smallDivisors.unit32[e.twoH / 2]);
 }
 
+// ceil(2^32 / d) and floor(2^32 / d), 0 < d <= 2 SmallDivisorLimit: they differ unless d is a
+// power of two.
+std::int64_t CeilUnit(std::int64_t d) { return static_cast<std::int64_t>(smallDivisors.unit32[d]); }
+std::int64_t FloorUnit(std::int64_t d) { return CeilUnit(d) - std::int64_t{(d & (d - 1)) != 0}; }
+
+// An edge from a down to b that starts on the image, in fixed point straight from its ends, when it
+// is short and steep enough: h^2 (|dx| + 1) < 2^31. The crossing at step i is the whole part of
+// T = xTop + (2 i dx + n) / 2h, n = dx + h - 1; its start and step are rounded up, by less than |n|
+// and |dx| units of 2^-32 (the reciprocal rounded up for a positive numerator, down for a negative
+// one), which over the fewer than h steps stays under the gap of 2^32 / 2h units to T's next whole
+// value. False, and nothing made, otherwise.
+bool MakeStartingEdgeDirectly(Point64 a, Point64 b, FillEdge& e)
+{
+    const std::int64_t h = b.y - a.y, dx = b.x - a.x;
+    const std::int64_t steepness = dx < 0 ? -dx + 1 : dx + 1;
+    if (h > SmallDivisorLimit || h * h * steepness >= (std::int64_t{1} << 31))
+        return false;
+    e.top = a.y;
+    e.bottom = b.y;
+    e.fixed = true;
+    const std::int64_t n = dx + h - 1;
+    e.sum = a.x * (std::int64_t{1} << 32) + n * (n < 0 ? FloorUnit(2 * h) : CeilUnit(2 * h));
+    e.slope = dx * (dx < 0 ? FloorUnit(h) : CeilUnit(h));
+    return true;
+}
+
 // The edge from a down to b (a.y < b.y) at row max(a.y, firstRow), from N = q 2h + r, 0 <= r < 2h.
 void SetCrossing(FillEdge& e, std::int64_t xTop, std::int64_t q, std::int64_t r)
 {
@@ -490,10 +516,12 @@ void MakeEdge(Point64 a, Point64 b, std::int64_t firstRow, bool narrow, FillEdge
     a = top;
     if (!narrow)
         Narrow(a, b) ? MakeEdgeIn<std::int64_t>(a, b, firstRow, e) : MakeEdgeIn<Wide>(a, b, firstRow, e);
-    else if (a.y >= firstRow)
-        MakeStartingEdge(a, b, e);
-    else
+    else if (a.y < firstRow)
         MakeEdgeIn<std::int64_t>(a, b, firstRow, e);
+    else if (MakeStartingEdgeDirectly(a, b, e))
+        return;  // the common case of a face in view: no division
+    else
+        MakeStartingEdge(a, b, e);
     SetFixedPoint(e, narrow);
 }
 
