@@ -444,13 +444,13 @@ void SetFixedPoint(FillEdge& e, bool narrow)
 std::int64_t CeilUnit(std::int64_t d) { return static_cast<std::int64_t>(smallDivisors.unit32[d]); }
 std::int64_t FloorUnit(std::int64_t d) { return CeilUnit(d) - std::int64_t{(d & (d - 1)) != 0}; }
 
-// An edge from a down to b that starts on the image, in fixed point straight from its ends, when it
-// is short and steep enough: h^2 (|dx| + 1) < 2^31. The crossing at step i is the whole part of
-// T = xTop + (2 i dx + n) / 2h, n = dx + h - 1; its start and step are rounded up, by less than |n|
-// and |dx| units of 2^-32 (the reciprocal rounded up for a positive numerator, down for a negative
-// one), which over the fewer than h steps stays under the gap of 2^32 / 2h units to T's next whole
-// value. False, and nothing made, otherwise.
-bool MakeStartingEdgeDirectly(Point64 a, Point64 b, FillEdge& e)
+// The edge from a down to b at row max(a.y, firstRow), in fixed point straight from its ends, when it
+// is short and steep enough: h^2 (|dx| + 1) < 2^31. The crossing at step i from the top is the whole
+// part of T = xTop + (2 i dx + n) / 2h, n = dx + h - 1; its start and step are rounded up, by less
+// than |n| and |dx| units of 2^-32 (the reciprocal rounded up for a positive numerator, down for a
+// negative one), which over the fewer than h steps stays under the gap of 2^32 / 2h units to T's
+// next whole value. False, and nothing made, otherwise.
+bool MakeEdgeDirectly(Point64 a, Point64 b, std::int64_t firstRow, FillEdge& e)
 {
     const std::int64_t h = b.y - a.y, dx = b.x - a.x;
     const std::int64_t steepness = dx < 0 ? -dx + 1 : dx + 1;
@@ -460,8 +460,9 @@ bool MakeStartingEdgeDirectly(Point64 a, Point64 b, FillEdge& e)
     e.bottom = b.y;
     e.fixed = true;
     const std::int64_t n = dx + h - 1;
-    e.sum = a.x * (std::int64_t{1} << 32) + n * (n < 0 ? FloorUnit(2 * h) : CeilUnit(2 * h));
     e.slope = dx * (dx < 0 ? FloorUnit(h) : CeilUnit(h));
+    e.sum = a.x * (std::int64_t{1} << 32) + n * (n < 0 ? FloorUnit(2 * h) : CeilUnit(2 * h)) +
+            std::max<std::int64_t>(firstRow - a.y, 0) * e.slope;
     return true;
 }
 
@@ -516,10 +517,10 @@ void MakeEdge(Point64 a, Point64 b, std::int64_t firstRow, bool narrow, FillEdge
     a = top;
     if (!narrow)
         Narrow(a, b) ? MakeEdgeIn<std::int64_t>(a, b, firstRow, e) : MakeEdgeIn<Wide>(a, b, firstRow, e);
+    else if (MakeEdgeDirectly(a, b, firstRow, e))
+        return;  // the common case of a face in view: no division
     else if (a.y < firstRow)
         MakeEdgeIn<std::int64_t>(a, b, firstRow, e);
-    else if (MakeStartingEdgeDirectly(a, b, e))
-        return;  // the common case of a face in view: no division
     else
         MakeStartingEdge(a, b, e);
     SetFixedPoint(e, narrow);
