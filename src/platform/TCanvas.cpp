@@ -427,6 +427,11 @@ struct FillEdge {
     }
 };
 
+// ceil(2^32 / d) and floor(2^32 / d), 0 < d <= 2 SmallDivisorLimit: they differ unless d is a
+// power of two.
+std::int64_t CeilUnit(std::int64_t d) { return static_cast<std::int64_t>(smallDivisors.unit32[d]); }
+std::int64_t FloorUnit(std::int64_t d) { return CeilUnit(d) - std::int64_t{(d & (d - 1)) != 0}; }
+
 // Whether e is stepped in fixed point, and from where: its rows are few enough, and narrow, all of
 // its crossings within +-2^28, keeps T's whole part and its sum within 64 bits.
 void SetFixedPoint(FillEdge& e, bool narrow)
@@ -435,14 +440,9 @@ void SetFixedPoint(FillEdge& e, bool narrow)
     if (!e.fixed)
         return;
     constexpr std::int64_t One = std::int64_t{1} << 32;
-    e.sum = e.x * One + (e.twoH - 1 - e.s) * static_cast<std::int64_t>(smallDivisors.unit32[e.twoH]);
-    e.slope = e.stepQ * One + (e.stepR / 2) * static_cast<std::int64_t>(smallDivisors.unit32[e.twoH / 2]);
+    e.sum = e.x * One + (e.twoH - 1 - e.s) * CeilUnit(e.twoH);
+    e.slope = e.stepQ * One + (e.stepR / 2) * CeilUnit(e.twoH / 2);
 }
-
-// ceil(2^32 / d) and floor(2^32 / d), 0 < d <= 2 SmallDivisorLimit: they differ unless d is a
-// power of two.
-std::int64_t CeilUnit(std::int64_t d) { return static_cast<std::int64_t>(smallDivisors.unit32[d]); }
-std::int64_t FloorUnit(std::int64_t d) { return CeilUnit(d) - std::int64_t{(d & (d - 1)) != 0}; }
 
 // The edge from a down to b at row max(a.y, firstRow), in fixed point straight from its ends, when it
 // is short and steep enough: h^2 (|dx| + 1) < 2^31. The crossing at step i from the top is the whole
