@@ -394,11 +394,8 @@ void CopyLineOnImage(Point64 a, Point64 b, std::uint32_t* pixels, std::ptrdiff_t
 // xTop + ceil(N / 2h) with N = (2 (y - yTop) + 1) dx - h. The edge keeps that pixel x and the
 // remainder s = (x - xTop) 2h - N, 0 <= s < 2h, so reading the crossing costs nothing.
 //
-// Most edges are short and near the image; for them x is also the whole part of a 32.32
-// fixed-point value T = x + (2h - 1 - s) / 2h, which grows by dx / h per row: one add per row in
-// place of the exact step. T starts rounded up by less than 2h units of 2^-32 and its step by less
-// than h, so over the fewer than h rows of the edge the excess stays below h^2 + h, under the gap of
-// 2^32 / 2h units between T and its next whole value while h <= 1024: the whole part is exact.
+// Most edges are short and near the image: those step instead a 32.32 fixed-point value whose whole
+// part is the crossing (MakeEdgeDirectly), one add per row.
 // No member initialisers: a polygon's edge buffer is filled by MakeEdge, never zeroed first.
 struct FillEdge {
     std::int64_t top;     // first row whose centre the edge crosses
@@ -406,7 +403,7 @@ struct FillEdge {
     std::int64_t x;
     std::int64_t s;
     std::int64_t stepQ, stepR, twoH;  // 2 dx = stepQ 2h + stepR, 0 <= stepR < 2h
-    bool fixed;                       // stepped as sum, T in 32.32 fixed point, by slope
+    bool fixed;                       // stepped as sum, in 32.32 fixed point, by slope
     std::int64_t sum, slope;
 
     std::int64_t Crossing() const { return fixed ? sum >> 32 : x; }
@@ -431,18 +428,6 @@ struct FillEdge {
 // power of two.
 std::int64_t CeilUnit(std::int64_t d) { return static_cast<std::int64_t>(smallDivisors.unit32[d]); }
 std::int64_t FloorUnit(std::int64_t d) { return CeilUnit(d) - std::int64_t{(d & (d - 1)) != 0}; }
-
-// Whether e is stepped in fixed point, and from where: its rows are few enough, and narrow, all of
-// its crossings within +-2^28, keeps T's whole part and its sum within 64 bits.
-void SetFixedPoint(FillEdge& e, bool narrow)
-{
-    e.fixed = narrow & (e.twoH <= 2 * SmallDivisorLimit);
-    if (!e.fixed)
-        return;
-    constexpr std::int64_t One = std::int64_t{1} << 32;
-    e.sum = e.x * One + (e.twoH - 1 - e.s) * CeilUnit(e.twoH);
-    e.slope = e.stepQ * One + (e.stepR / 2) * CeilUnit(e.twoH / 2);
-}
 
 // The edge from a down to b at row max(a.y, firstRow), in fixed point straight from its ends, when it
 // is short and steep enough: h^2 (|dx| + 1) < 2^31. The crossing at step i from the top is the whole
@@ -488,24 +473,6 @@ void MakeEdgeIn(Point64 a, Point64 b, std::int64_t firstRow, FillEdge& e)
     SetCrossing(e, a.x, static_cast<std::int64_t>(q), static_cast<std::int64_t>(n - q * e.twoH));
 }
 
-// An edge that starts on the image and lies within the narrow range, with one division: there
-// N = dx - h, and with dx = stepQ h + rem, 0 <= rem < h, N = (stepQ - 1) h + rem, whose quotient
-// by 2h follows from the parity of stepQ.
-void MakeStartingEdge(Point64 a, Point64 b, FillEdge& e)
-{
-    e.top = a.y;
-    e.bottom = b.y;
-    const std::int64_t h = b.y - a.y, dx = b.x - a.x;
-    e.twoH = 2 * h;
-    // Narrow spans fit 32 bits, whose division takes a fraction of the time of a 64-bit one.
-    e.stepQ = FloorDiv(static_cast<std::int32_t>(dx), static_cast<std::int32_t>(h));
-    const std::int64_t rem = dx - e.stepQ * h;
-    e.stepR = 2 * rem;
-    const std::int64_t half = e.stepQ >> 1;  // floor(stepQ / 2)
-    const std::int64_t odd = e.stepQ & 1;
-    SetCrossing(e, a.x, half - 1 + odd, rem + (h & (odd - 1)));  // odd: half and rem; even: half - 1, rem + h
-}
-
 // The edge between a and b, made in place: narrow when every point of the polygon lies within the
 // narrow range.
 void MakeEdge(Point64 a, Point64 b, std::int64_t firstRow, bool narrow, FillEdge& e)
@@ -515,15 +482,10 @@ void MakeEdge(Point64 a, Point64 b, std::int64_t firstRow, bool narrow, FillEdge
     const Point64 top{down ? a.x : b.x, down ? a.y : b.y};
     b = Point64{down ? b.x : a.x, down ? b.y : a.y};
     a = top;
-    if (!narrow)
-        Narrow(a, b) ? MakeEdgeIn<std::int64_t>(a, b, firstRow, e) : MakeEdgeIn<Wide>(a, b, firstRow, e);
-    else if (MakeEdgeDirectly(a, b, firstRow, e))
+    if (narrow && MakeEdgeDirectly(a, b, firstRow, e))
         return;  // the common case of a face in view: no division
-    else if (a.y < firstRow)
-        MakeEdgeIn<std::int64_t>(a, b, firstRow, e);
-    else
-        MakeStartingEdge(a, b, e);
-    SetFixedPoint(e, narrow);
+    e.fixed = false;
+    Narrow(a, b) ? MakeEdgeIn<std::int64_t>(a, b, firstRow, e) : MakeEdgeIn<Wide>(a, b, firstRow, e);
 }
 
 // A polygon's points in a surface's coordinates, each converted once. Faces fit the buffer.
