@@ -1,6 +1,7 @@
 // Renderer against recorded images: random models, views, selections and bands drawn by the
 // renderer as it was before it projected each vertex once and handed its bitmap over, kept as
-// PNG files. Every pixel must still be the same.
+// PNG files; and random meshes, whose faces share edges and corners, as drawn before the renderer
+// left out the lines and marks that later faces draw again. Every pixel must still be the same.
 #include "ModelFixture.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QString>
 
+#include <cmath>
 #include <random>
 
 namespace {
@@ -58,20 +60,72 @@ RecordedCase BuildCase(TForm1& form, int n)
     return size;
 }
 
+// A random mesh for case number n: a wavy sheet or a closed ring of quads sharing edges and
+// corners, some faces turned the other way round, some triangles and some faces given twice, in a
+// random view.
+RecordedCase BuildMeshCase(TForm1& form, int n)
+{
+    Draw draw(104729u * unsigned(n) + 3);
+    const RecordedCase size = n % 2 == 0 ? RecordedCase{602, 346} : RecordedCase{draw.Int(60, 300), draw.Int(40, 200)};
+    form.PaintBox1->resize(size.width, size.height);
+    const bool ring = n % 3 != 0;
+    const int around = draw.Int(3, 40), across = draw.Int(3, 24);
+    const float wobble = draw.Chance(50) ? 0.0f : float(draw.Int(1, 30)) / 10.0f;
+    for (int i = 0; i < around; ++i)
+        for (int j = 0; j < across; ++j) {
+            const double u = 6.283185307179586 * i / around, v = 6.283185307179586 * j / across;
+            float x, y, z;
+            if (ring) {
+                const double r = 100.0 + 40.0 * std::cos(v);
+                x = float(r * std::cos(u));
+                y = float(40.0 * std::sin(v));
+                z = float(r * std::sin(u));
+            } else {
+                x = float(i * 300 / around - 150);
+                y = float(20.0 * std::sin(u) * std::cos(v));
+                z = float(j * 300 / across - 150);
+            }
+            AddVertex(form, x + wobble * draw.Coordinate(1), y + wobble * draw.Coordinate(1), z + wobble * draw.Coordinate(1));
+            form.FVertexSelected[i * across + j] = draw.Chance(10);
+        }
+    const auto at = [&](int i, int j) { return (i % around) * across + j % across; };
+    const int iEnd = ring ? around : around - 1, jEnd = ring ? across : across - 1;
+    for (int i = 0; i < iEnd && form.FFaceCount < MaxFaces; ++i)
+        for (int j = 0; j < jEnd && form.FFaceCount < MaxFaces; ++j) {
+            std::int32_t c[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
+            if (draw.Chance(10))
+                std::swap(c[1], c[3]);
+            if (draw.Chance(10))
+                c[3] = c[2];
+            const std::int32_t f = AddFace(form, c[0], c[1], c[2], c[3]);
+            form.FFaceSelected[f] = draw.Chance(10);
+            if (draw.Chance(3) && form.FFaceCount < MaxFaces)
+                AddFace(form, c[3], c[2], c[1], c[0]);
+        }
+    form.FPitch = float(draw.Int(0, 6283)) / 1000.0f;
+    form.FYaw = float(draw.Int(0, 6283)) / 1000.0f;
+    form.FParallel = draw.Chance(50);
+    const float scales[] = {0.3f, 0.7f, 1.0f, 1.0f, 1.6f, 4.0f};
+    form.FScale = scales[draw.Int(0, 5)];
+    form.FFrameHalf = draw.Int(0, 176);
+    return size;
+}
+
 QString RecordedPath(int n)
 {
     return QStringLiteral(QUELMORA_SOURCE_DIR "/tests/data/redraw/case-%1.png").arg(n, 2, 10, QLatin1Char('0'));
 }
 
 constexpr int RecordedCases = 40;
+constexpr int RecordedMeshCases = 16;
 
 }  // namespace
 
 TEST(RendererRecorded, RandomModelsGiveTheRecordedPixels)
 {
-    for (int n = 0; n < RecordedCases; ++n) {
+    for (int n = 0; n < RecordedCases + RecordedMeshCases; ++n) {
         auto form = MakeForm();
-        const RecordedCase size = BuildCase(*form, n);
+        const RecordedCase size = n < RecordedCases ? BuildCase(*form, n) : BuildMeshCase(*form, n);
         form->Redraw();
         const QImage recorded = QImage(RecordedPath(n)).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(recorded.size(), QSize(size.width, size.height)) << RecordedPath(n).toStdString();
