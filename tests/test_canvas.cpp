@@ -513,6 +513,62 @@ TEST(CanvasPolygon, OutlineIsTheClosedPolylineInThePen)
     EXPECT_EQ(WithColour(image, clBlue), Polyline(outline, closed));
 }
 
+// A polygon told that a line of its is drawn again later leaves it out only where the later drawing
+// puts down the same pixels: the same line walked the same way, or walked back with its start
+// drawn over too (as a corner mark does), unless the two ways differ where the line passes exactly
+// halfway between two pixels. Every slope in a small range, on the image and across its edge.
+TEST(CanvasPolygon, LinesDrawnAgainLeaveThePictureAsDrawingThemTwice)
+{
+    struct Case {
+        TPoint a;
+        int range;
+    };
+    for (const Case c : {Case{{16, 16}, 14}, Case{{2, 30}, 6}}) {
+        for (int dx = -c.range; dx <= c.range; ++dx)
+            for (int dy = -c.range; dy <= c.range; ++dy) {
+                const TPoint a = c.a, b{a.x + dx, a.y + dy};
+                const TPoint triangle[3] = {a, b, {a.x - dy / 2 + 3, a.y + dx / 2 - 5}};
+                for (const bool backwards : {false, true}) {
+                    const auto draw = [&](TEdgesDrawnAgain again) {
+                        QImage image = Blank(34, 34);
+                        TCanvas canvas(image);
+                        canvas.Pen.Color = clBlue;
+                        canvas.Brush.Color = clLime;
+                        canvas.Polygon(triangle, 3, again);
+                        canvas.Pen.Color = clRed;  // the later drawing
+                        const TPoint line[2] = {backwards ? b : a, backwards ? a : b};
+                        canvas.Polyline(line, 2);
+                        if (backwards) {
+                            canvas.Brush.Color = clFuchsia;
+                            canvas.FillRect(TRect{a.x, a.y, a.x + 1, a.y + 1});
+                        }
+                        return image;
+                    };
+                    const TEdgesDrawnAgain again = backwards ? TEdgesDrawnAgain{0, 1} : TEdgesDrawnAgain{1, 0};
+                    ASSERT_EQ(draw(again), draw(TEdgesDrawnAgain{}))
+                        << "from " << a.x << "," << a.y << " by " << dx << "," << dy << (backwards ? " backwards" : "");
+                }
+            }
+    }
+}
+
+TEST(CanvasPolygon, ALineDrawnAgainIsLeftOut)
+{
+    const TPoint quad[4] = {{3, 4}, {30, 4}, {30, 20}, {3, 20}};
+    for (const TEdgesDrawnAgain again : {TEdgesDrawnAgain{1, 0}, TEdgesDrawnAgain{0, 1}}) {
+        QImage image = Blank(40, 30);
+        TCanvas canvas(image);
+        canvas.Pen.Color = clBlue;
+        canvas.Brush.Color = clRed;
+        canvas.Polygon(quad, 4, again);
+        PixelSet otherEdges = Box(30, 4, 31, 20);  // the right edge, then the bottom and the left
+        otherEdges.merge(Box(4, 20, 31, 21));
+        otherEdges.merge(Box(3, 5, 4, 21));
+        EXPECT_EQ(WithColour(image, clBlue), otherEdges)
+            << "horizontal edge drawn again " << (again.backwards != 0 ? "backwards" : "the same way");
+    }
+}
+
 // --- Copy, bitmaps, a reassigned image ---------------------------------------------------------
 
 TEST(CanvasDraw, CopiesTheWholeSourceClipped)

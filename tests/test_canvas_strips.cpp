@@ -55,6 +55,13 @@ TEST(CanvasInStrips, RandomVerbsGiveThePixelsOfDrawingCallByCall)
             }
             bitmap.Canvas().FillRects(marks, colours, 4);
             reference.FillRects(marks, colours, 4);
+            // and a face some of whose lines are said to be drawn again
+            TPoint face[4];
+            for (TPoint& corner : face)
+                corner = TPoint{draw.Int(-20, width + 20), draw.Int(-20, height + 20)};
+            const TEdgesDrawnAgain again{unsigned(draw.Int(0, 15)), unsigned(draw.Int(0, 15))};
+            bitmap.Canvas().Polygon(face, 4, again);
+            reference.Polygon(face, 4, again);
         }
         ASSERT_EQ(bitmap.Image(), expected) << "scene " << scene;
     }

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -136,4 +137,34 @@ TEST(RendererRecorded, RandomModelsGiveTheRecordedPixels)
                 differing += drawn.pixel(x, y) != recorded.pixel(x, y);
         EXPECT_EQ(differing, 0) << "case " << n;
     }
+}
+
+// What the renderer keeps between redraws about which faces share edges and corners follows the
+// faces as they change: a window whose faces were turned, rewired or taken away since its last
+// redraw draws what a window holding those faces from the start draws.
+TEST(RendererMeshes, FacesChangedSinceTheLastRedrawDrawAsIfHeldFromTheStart)
+{
+    using Change = void (*)(TForm1&);
+    const Change changes[] = {
+        [](TForm1& form) { std::reverse(form.FFaces[3], form.FFaces[3] + 4); },
+        [](TForm1& form) { form.FFaces[5][2] = form.FFaces[40][0]; },
+        [](TForm1& form) { --form.FFaceCount; },
+        [](TForm1& form) { AddVertex(form, 0.0f, 0.0f, 0.0f); },
+    };
+    for (int n = 0; n < 8; ++n)
+        for (const Change change : changes) {
+            auto changed = MakeForm();
+            BuildMeshCase(*changed, RecordedCases + n);
+            changed->Redraw();
+            change(*changed);
+            changed->Redraw();
+            auto other = MakeForm();  // something else drawn in between
+            BuildCase(*other, n);
+            other->Redraw();
+            auto fresh = MakeForm();
+            BuildMeshCase(*fresh, RecordedCases + n);
+            change(*fresh);
+            fresh->Redraw();
+            EXPECT_EQ(changed->PaintBox1->Screen(), fresh->PaintBox1->Screen()) << "case " << RecordedCases + n;
+        }
 }

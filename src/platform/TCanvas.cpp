@@ -511,9 +511,30 @@ private:
     Point64* points_ = buffer_;
 };
 
+// Whether the segment from a to b picks the same pixels between its ends walked either way. Step i
+// lies i rise / run to the side, exactly halfway for some i < run when 2 i rise is an odd multiple
+// of run: when run / gcd(run, rise) is even, that is when run holds more factors of two than rise.
+// A segment along an axis (rise 0) never does.
+bool WalksAlikeBothWays(Point64 a, Point64 b)
+{
+    const auto dx = static_cast<std::uint64_t>(std::llabs(b.x - a.x));
+    const auto dy = static_cast<std::uint64_t>(std::llabs(b.y - a.y));
+    const std::uint64_t run = std::max(dx, dy), rise = std::min(dx, dy);
+    return (rise & ((run & (0 - run)) - 1)) == 0;  // rise a multiple of run's lowest power of two
+}
+
+bool IsSet(std::uint32_t edges, int i) { return i < 32 && (edges >> i & 1) != 0; }
+
+// Whether edge i's line would get the same pixels as it gets again later.
+bool DrawnAgain(const TEdgesDrawnAgain& again, int i, Point64 a, Point64 b)
+{
+    return IsSet(again.sameWay, i) || (IsSet(again.backwards, i) && WalksAlikeBothWays(a, b));
+}
+
 // The segments between consecutive points (and back to the first when closed), each from its
-// start up to, not including, its end, in the pen.
-void StrokeLocal(const Surface& s, const LocalPoints& p, int count, bool closed, const TPen& Pen)
+// start up to, not including, its end, in the pen; but for those drawn again later.
+void StrokeLocal(const Surface& s, const LocalPoints& p, int count, bool closed, const TPen& Pen,
+                 const TEdgesDrawnAgain& again = {})
 {
     if (count < 2)
         return;
@@ -526,18 +547,23 @@ void StrokeLocal(const Surface& s, const LocalPoints& p, int count, bool closed,
         if (onImage) {  // the common case of a face in view: no segment needs clipping
             std::uint32_t* const pixels = s.Row(0);
             const std::ptrdiff_t row = s.stride / 4;  // a 32-bit image's lines are whole pixels long
-            for (int i = 0; i < segments; ++i)
-                CopyLineOnImage(p[i], p[i + 1 < count ? i + 1 : 0], pixels, row, pen);
+            for (int i = 0; i < segments; ++i) {
+                const Point64 a = p[i], b = p[i + 1 < count ? i + 1 : 0];
+                if (!DrawnAgain(again, i, a, b))
+                    CopyLineOnImage(a, b, pixels, row, pen);
+            }
             return;
         }
         for (int i = 0; i < segments; ++i)
-            CopyLine(p[i], p[(i + 1) % count], s, pen);
+            if (!DrawnAgain(again, i, p[i], p[(i + 1) % count]))
+                CopyLine(p[i], p[(i + 1) % count], s, pen);
         return;
     }
     // Inverting modes must change each pixel once even where the path runs back over itself.
     std::vector<std::uint64_t> touched;
     for (int i = 0; i < segments; ++i)
-        WalkLine(p[i], p[(i + 1) % count], s, [&](std::int64_t x, std::int64_t y) {
+        if (!DrawnAgain(again, i, p[i], p[(i + 1) % count]))
+            WalkLine(p[i], p[(i + 1) % count], s, [&](std::int64_t x, std::int64_t y) {
             touched.push_back(static_cast<std::uint64_t>(y) << 32 | static_cast<std::uint64_t>(x));
         });
     std::sort(touched.begin(), touched.end());
@@ -817,13 +843,14 @@ void Outline(const Surface& s, std::int64_t left, std::int64_t top, std::int64_t
 }
 
 // The verbs on one surface, as the canvas draws them at once or plays them back strip by strip.
-void DrawPolygon(const Surface& s, const TPoint* points, int count, const TPen& pen, const TBrush& brush)
+void DrawPolygon(const Surface& s, const TPoint* points, int count, const TPen& pen, const TBrush& brush,
+                 const TEdgesDrawnAgain& again)
 {
     if (points == nullptr || count <= 0)
         return;
     const LocalPoints p(s, points, count);  // once for the fill and the outline alike
     FillPolygonInterior(s, p, count, brush);
-    StrokeLocal(s, p, count, true, pen);
+    StrokeLocal(s, p, count, true, pen, again);
 }
 
 void DrawRectangle(const Surface& s, const TRect& r, const TPen& pen, const TBrush& brush)
@@ -852,6 +879,7 @@ struct TKeptDrawing {
         TBrush brush;
         std::int32_t first;  // into points (a rectangle's corners), or rects and colours alike
         std::int32_t count;
+        TEdgesDrawnAgain drawnAgain;  // a polygon's
     };
 
     TTileMask notWhite;
@@ -871,14 +899,16 @@ struct TKeptDrawing {
     }
 
     void Keep(Verb verb, const TPen& pen, const TBrush& brush, std::int64_t top, std::int64_t bottom,
-              std::size_t first, std::size_t count)
+              std::size_t first, std::size_t count, const TEdgesDrawnAgain& drawnAgain = {})
     {
-        calls.push_back(Call{verb, pen, brush, static_cast<std::int32_t>(first), static_cast<std::int32_t>(count)});
+        calls.push_back(
+            Call{verb, pen, brush, static_cast<std::int32_t>(first), static_cast<std::int32_t>(count), drawnAgain});
         // Rows beyond the image are clamped to just outside it, which no strip reaches.
         const auto clamp = [](std::int64_t row) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(row, -1, INT32_MAX)); };
         rows.insert(rows.end(), {clamp(top), clamp(bottom)});
     }
-    void KeepPoints(Verb verb, const TPen& pen, const TBrush& brush, const TPoint* from, int count)
+    void KeepPoints(Verb verb, const TPen& pen, const TBrush& brush, const TPoint* from, int count,
+                    const TEdgesDrawnAgain& drawnAgain = {})
     {
         if (from == nullptr || count <= 0)
             return;
@@ -887,7 +917,7 @@ struct TKeptDrawing {
             top = std::min<std::int64_t>(top, from[i].y);
             bottom = std::max<std::int64_t>(bottom, from[i].y);
         }
-        Keep(verb, pen, brush, top, bottom + 1, points.size(), std::size_t(count));
+        Keep(verb, pen, brush, top, bottom + 1, points.size(), std::size_t(count), drawnAgain);
         points.insert(points.end(), from, from + count);
     }
 };
@@ -941,7 +971,7 @@ void DrawStrip(const Surface& s, int imageHeight, const TKeptDrawing& kept)
             Stroke(s, &kept.points[std::size_t(call.first)], call.count, false, call.pen);
             break;
         case TKeptDrawing::Verb::Polygon:
-            DrawPolygon(s, &kept.points[std::size_t(call.first)], call.count, call.pen, call.brush);
+            DrawPolygon(s, &kept.points[std::size_t(call.first)], call.count, call.pen, call.brush, call.drawnAgain);
             break;
         case TKeptDrawing::Verb::Rectangle: {
             const TPoint* corners = &kept.points[std::size_t(call.first)];
@@ -1045,13 +1075,15 @@ void TCanvas::Polyline(const TPoint* points, int count)
         Stroke(s, points, count, false, Pen);
 }
 
-void TCanvas::Polygon(const TPoint* points, int count)
+void TCanvas::Polygon(const TPoint* points, int count) { Polygon(points, count, TEdgesDrawnAgain{}); }
+
+void TCanvas::Polygon(const TPoint* points, int count, TEdgesDrawnAgain drawnAgain)
 {
     if (kept_)
-        return kept_->KeepPoints(TKeptDrawing::Verb::Polygon, Pen, Brush, points, count);
+        return kept_->KeepPoints(TKeptDrawing::Verb::Polygon, Pen, Brush, points, count, drawnAgain);
     Surface s;
     if (Acquire(image_, layout_, s))
-        DrawPolygon(s, points, count, Pen, Brush);
+        DrawPolygon(s, points, count, Pen, Brush, drawnAgain);
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom)

@@ -61,6 +61,16 @@ struct TImageLayout {
 class TTileMask;
 struct TKeptDrawing;
 
+// The edges of a polygon that are drawn again later, edge i (from point i to the next) at bit i;
+// edges from the 33rd on never are. Those walked again the same way get the same pixels then.
+// Those walked again backwards, and whose start point is drawn over later too, get the same
+// pixels then unless the line passes exactly halfway between two pixels somewhere, which each way
+// resolves toward its own start.
+struct TEdgesDrawnAgain {
+    std::uint32_t sameWay = 0;
+    std::uint32_t backwards = 0;
+};
+
 class TCanvas {
 public:
     // The image must be QImage::Format_RGB32 and must outlive the canvas.
@@ -75,6 +85,9 @@ public:
 
     void Polyline(const TPoint* points, int count);
     void Polygon(const TPoint* points, int count);
+    // Polygon, leaving out the lines of edges drawn again later where they would get the same
+    // pixels then. The picture, once the rest is drawn, is the same.
+    void Polygon(const TPoint* points, int count, TEdgesDrawnAgain drawnAgain);
     // Outline in the pen, inside in the brush; covers Left..Right-1 by Top..Bottom-1, nothing
     // when Right <= Left or Bottom <= Top.
     void Rectangle(int left, int top, int right, int bottom);

@@ -3,6 +3,7 @@
 #include "app/TForm1.h"
 
 #include "platform/Truncate.h"
+#include "view/DrawnOver.h"
 #include "view/Projection.h"
 
 #include <algorithm>
@@ -32,7 +33,15 @@ struct FaceScratch {
     std::int32_t order[MaxFaces + 1];
     Vector3 normals[MaxFaces + 1];
     TPoint corners[MaxFaces + 1][4];  // each face's corners on screen, found with its depth key
+    TDrawnOver drawnOver;
 };
+
+// Kept from one redraw to the next, allocated and cleared once: every entry read is written first.
+FaceScratch& Scratch()
+{
+    thread_local const auto scratch = std::make_unique<FaceScratch>();
+    return *scratch;
+}
 
 // Pixels are kept a little inside the int32 range, so the corner marks around them (one pixel
 // before, two after) cannot overflow; anything that far out is off the image anyway.
@@ -177,33 +186,40 @@ void DrawFace(const TForm1& form, const FaceScratch& scratch, TCanvas& canvas, s
     canvas.Brush.Color = RGBColor(0, 255, green);
     const double facing = double(normal.x) * away.x + double(normal.y) * away.y + double(normal.z) * away.z;
     canvas.Brush.Style = facing > 0 ? bsSolid : bsFDiagonal;
-    canvas.Polygon(q, 4);
+    // Lines and marks that a later face draws again are left to it.
+    canvas.Polygon(q, 4, scratch.drawnOver.Lines(f));
+    const std::uint8_t marksAgain = scratch.drawnOver.Marks(f);
     TRect marks[4];
-    TColor markColours[4];
+    TColor markColours[4], drawnColours[4];
+    int drawn = 0;
     for (int k = 0; k < 4; ++k) {
-        marks[k] = TRect{q[k].x - 1, q[k].y - 1, q[k].x + 2, q[k].y + 2};
         markColours[k] = form.FVertexSelected[corners[k]] ? clRed : clBlack;
+        if ((marksAgain >> k & 1) == 0) {
+            marks[drawn] = TRect{q[k].x - 1, q[k].y - 1, q[k].x + 2, q[k].y + 2};
+            drawnColours[drawn++] = markColours[k];
+        }
     }
     RecordFace(record, f, q, canvas, markColours);
-    canvas.FillRects(marks, markColours, 4);
+    canvas.FillRects(marks, drawnColours, drawn);
 }
 
 void DrawFaces(TForm1& form, TCanvas& canvas, TFrameRecord& record)
 {
-    auto scratch = std::make_unique_for_overwrite<FaceScratch>();  // every entry read is written first
+    FaceScratch& scratch = Scratch();
     const std::int32_t n = form.FFaceCount;
-    ProjectVertices(form, *scratch);
-    ComputeDepthKeys(form, *scratch);
-    TForm1::SortByDepth(scratch->keys, scratch->order, 0, n - 1);
+    ProjectVertices(form, scratch);
+    ComputeDepthKeys(form, scratch);
+    TForm1::SortByDepth(scratch.keys, scratch.order, 0, n - 1);
+    scratch.drawnOver.Find(form.FFaces, n, form.FVertexCount, scratch.order);
     for (std::int32_t f = 0; f < n; ++f)
-        scratch->normals[f] = form.FaceNormal(f);
+        scratch.normals[f] = form.FaceNormal(f);
     canvas.Pen.Style = psSolid;
     // The world direction away from the viewer tells which side of a face is seen.
     form.Unproject(0, 0, 1);
     const Vector3 away{form.FProjX, form.FProjY, form.FProjZ};
     for (std::int32_t i = 0; i < n; ++i) {
-        const std::int32_t f = scratch->order[i];
-        DrawFace(form, *scratch, canvas, f, i, away, record);
+        const std::int32_t f = scratch.order[i];
+        DrawFace(form, scratch, canvas, f, i, away, record);
     }
 }
 
