@@ -566,6 +566,18 @@ TEST(CanvasPolygon, ALineDrawnAgainIsLeftOut)
         otherEdges.merge(Box(3, 5, 4, 21));
         EXPECT_EQ(WithColour(image, clBlue), otherEdges)
             << "horizontal edge drawn again " << (again.backwards != 0 ? "backwards" : "the same way");
+        // A pen that inverts changes what it finds: every line is drawn.
+        QImage inverted = Blank(40, 30);
+        TCanvas inverting(inverted);
+        inverting.Pen.Mode = pmNot;
+        inverting.Brush.Color = clRed;
+        inverting.Polygon(quad, 4, again);
+        std::vector<TPoint> closed(std::begin(quad), std::end(quad));
+        closed.push_back(quad[0]);
+        QImage outline = Blank(40, 30);
+        PixelSet invertedLines = WithColour(inverted, clAqua);  // on the fill
+        invertedLines.merge(WithColour(inverted, clBlack));     // beside it
+        EXPECT_EQ(invertedLines, Polyline(outline, closed));
     }
 }
 

@@ -532,7 +532,7 @@ bool DrawnAgain(const TEdgesDrawnAgain& again, int i, Point64 a, Point64 b)
 }
 
 // The segments between consecutive points (and back to the first when closed), each from its
-// start up to, not including, its end, in the pen; but for those drawn again later.
+// start up to, not including, its end, in the pen; in the copy mode, but for those drawn again later.
 void StrokeLocal(const Surface& s, const LocalPoints& p, int count, bool closed, const TPen& Pen,
                  const TEdgesDrawnAgain& again = {})
 {
@@ -559,11 +559,11 @@ void StrokeLocal(const Surface& s, const LocalPoints& p, int count, bool closed,
                 CopyLine(p[i], p[(i + 1) % count], s, pen);
         return;
     }
-    // Inverting modes must change each pixel once even where the path runs back over itself.
+    // Inverting modes must change each pixel once even where the path runs back over itself. They
+    // change what they find, so a line drawn again later is drawn all the same.
     std::vector<std::uint64_t> touched;
     for (int i = 0; i < segments; ++i)
-        if (!DrawnAgain(again, i, p[i], p[(i + 1) % count]))
-            WalkLine(p[i], p[(i + 1) % count], s, [&](std::int64_t x, std::int64_t y) {
+        WalkLine(p[i], p[(i + 1) % count], s, [&](std::int64_t x, std::int64_t y) {
             touched.push_back(static_cast<std::uint64_t>(y) << 32 | static_cast<std::uint64_t>(x));
         });
     std::sort(touched.begin(), touched.end());

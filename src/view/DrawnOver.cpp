@@ -27,7 +27,7 @@ void TDrawnOver::Find(const std::int32_t (*faces)[4], std::int32_t faceCount, st
 bool TDrawnOver::SameFaces(const std::int32_t (*faces)[4], std::int32_t faceCount, std::int32_t vertexCount) const
 {
     return vertexCount == vertexCount_ && std::size_t(faceCount) == faces_.size() &&
-           std::memcmp(faces_.data(), faces, faces_.size() * sizeof faces_[0]) == 0;
+           (faces_.empty() || std::memcmp(faces_.data(), faces, faces_.size() * sizeof faces_[0]) == 0);
 }
 
 // Numbers the edges: two corners joined by faces, whichever way round, are one edge.
@@ -36,7 +36,8 @@ void TDrawnOver::FindSlots(const std::int32_t (*faces)[4], std::int32_t faceCoun
     const auto count = std::size_t(faceCount);
     vertexCount_ = vertexCount;
     faces_.resize(count);
-    std::memcpy(faces_.data(), faces, count * sizeof faces_[0]);
+    if (count > 0)
+        std::memcpy(faces_.data(), faces, count * sizeof faces_[0]);
     slots_.resize(count);
     const auto live = [vertexCount](std::int32_t v) { return v >= 0 && v < vertexCount; };
     std::int32_t vertexSlots = std::max(vertexCount, 0);
