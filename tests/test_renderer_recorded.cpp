@@ -142,7 +142,7 @@ TEST(RendererRecorded, RandomModelsGiveTheRecordedPixels)
 // What the renderer keeps between redraws about which faces share edges and corners follows the
 // faces as they change: a window whose faces were turned, rewired or taken away since its last
 // redraw draws what a window holding those faces from the start draws.
-TEST(RendererMeshes, FacesChangedSinceTheLastRedrawDrawAsIfHeldFromTheStart)
+TEST(RendererMeshes, ModelChangedSinceTheLastRedrawDrawsAsIfHeldFromTheStart)
 {
     using Change = void (*)(TForm1&);
     const Change changes[] = {
@@ -150,6 +150,12 @@ TEST(RendererMeshes, FacesChangedSinceTheLastRedrawDrawAsIfHeldFromTheStart)
         [](TForm1& form) { form.FFaces[5][2] = form.FFaces[40][0]; },
         [](TForm1& form) { --form.FFaceCount; },
         [](TForm1& form) { AddVertex(form, 0.0f, 0.0f, 0.0f); },
+        // the depth order changes: a corner comes nearer, or two faces trade places
+        [](TForm1& form) {
+            form.FVertexX[form.FFaces[7][0]] += 45.0f;
+            form.FVertexZ[form.FFaces[7][0]] -= 45.0f;
+        },
+        [](TForm1& form) { std::swap_ranges(form.FFaces[2], form.FFaces[2] + 4, form.FFaces[9]); },
     };
     for (int n = 0; n < 8; ++n)
         for (const Change change : changes) {

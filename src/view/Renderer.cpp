@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -34,6 +35,10 @@ struct FaceScratch {
     Vector3 normals[MaxFaces + 1];
     TPoint corners[MaxFaces + 1][4];  // each face's corners on screen, found with its depth key
     TDrawnOver drawnOver;
+    // The last depth order: the keys as found, by face, and the order they sorted into.
+    std::int32_t sortedCount = -1;
+    std::int32_t sortedKeys[MaxFaces + 1];
+    std::int32_t sortedOrder[MaxFaces + 1];
 };
 
 // Kept from one redraw to the next, allocated and cleared once: every entry read is written first.
@@ -175,6 +180,22 @@ void ComputeDepthKeys(const TForm1& form, FaceScratch& scratch)
     }
 }
 
+// The faces far to near. The same keys sort into the same order, so an order is sorted only when a
+// key changed: a view turned or a vertex moved toward or away from the viewer. Selecting, a band
+// or a move across the view keep it.
+void SortFaces(FaceScratch& scratch, std::int32_t n)
+{
+    const std::size_t bytes = std::size_t(n) * sizeof(std::int32_t);
+    if (n == scratch.sortedCount && std::memcmp(scratch.keys, scratch.sortedKeys, bytes) == 0) {
+        std::memcpy(scratch.order, scratch.sortedOrder, bytes);
+        return;
+    }
+    std::memcpy(scratch.sortedKeys, scratch.keys, bytes);
+    TForm1::SortByDepth(scratch.keys, scratch.order, 0, n - 1);
+    std::memcpy(scratch.sortedOrder, scratch.order, bytes);
+    scratch.sortedCount = n;
+}
+
 void DrawFace(const TForm1& form, const FaceScratch& scratch, TCanvas& canvas, std::int32_t f,
               std::int32_t position, const Vector3& away, TFrameRecord& record)
 {
@@ -209,7 +230,7 @@ void DrawFaces(TForm1& form, TCanvas& canvas, TFrameRecord& record)
     const std::int32_t n = form.FFaceCount;
     ProjectVertices(form, scratch);
     ComputeDepthKeys(form, scratch);
-    TForm1::SortByDepth(scratch.keys, scratch.order, 0, n - 1);
+    SortFaces(scratch, n);
     scratch.drawnOver.Find(form.FFaces, n, form.FVertexCount, scratch.order);
     for (std::int32_t f = 0; f < n; ++f)
         scratch.normals[f] = form.FaceNormal(f);
