@@ -32,6 +32,21 @@ void Redraw(benchmark::State& state, BenchModel model, BenchSize size)
     }
 }
 
+// Redraw while the view turns a little to and fro, so that the faces' depths change every time and
+// their order is sorted again, as in an orbit; Redraw above redraws an unchanged view, as a band
+// drag, a selection or a window uncovered does.
+void RedrawTurning(benchmark::State& state, BenchModel model, BenchSize size)
+{
+    auto form = MakeBenchForm(model, size);
+    const float yaw = form->FYaw;
+    int step = 0;
+    for (auto _ : state) {
+        form->FYaw = (step++ & 1) ? yaw : yaw + 0.02f;
+        form->Redraw();
+        benchmark::DoNotOptimize(std::as_const(*form->PaintBox1).Screen().constBits());
+    }
+}
+
 // What Redraw draws, recorded once: the frame and axes as lines, the faces in drawing order with
 // their screen corners, fill and hatch, the corner marks.
 struct RecordedFrame {
@@ -166,6 +181,9 @@ void PlainSpans(benchmark::State& state, BenchSize size)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("QPainter" + suffix).c_str(), QPainterReference, m.model, size)
                 ->Unit(benchmark::kMillisecond);
+            if (m.realistic)
+                benchmark::RegisterBenchmark(("RedrawTurning" + suffix).c_str(), RedrawTurning, m.model, size)
+                    ->Unit(benchmark::kMillisecond);
         }
         benchmark::RegisterBenchmark(("FrameFloor/" + size.Name()).c_str(), FrameFloor, size)
             ->Unit(benchmark::kMillisecond);

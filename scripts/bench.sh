@@ -2,7 +2,7 @@
 # Builds the benchmarks in the build type users get, runs every benchmark several times with the
 # repetitions interleaved, and prints the figures that matter as ratios against references measured
 # in the same run: Redraw against QPainter drawing the same primitives and against the frame's
-# floor (one clear plus one copy), the worst case against a plain fill of its spans, the shown move
+# floor (one clear plus one copy), also while the view turns, the worst case against a plain fill of its spans, the shown move
 # drag against Redraw alone, load against a bare pass over the same bytes, the clean-up against one
 # pass over the faces, the pickers against projecting the same points. Each ratio is the median of
 # the per-repetition ratios; the spread is their lowest and highest.
@@ -71,6 +71,8 @@ for size, floor_target in (("602x346", 8), ("1920x1080", 1.5)):
     for model in ("Torus", "Town", "MoveDrag"):
         row(f"Redraw {model} {size} / QPainter", f"Redraw/{model}/{size}", f"QPainter/{model}/{size}", 0.15)
         row(f"Redraw {model} {size} / frame floor", f"Redraw/{model}/{size}", f"FrameFloor/{size}", floor_target)
+    for model in ("Torus", "Town", "MoveDrag"):
+        row(f"Redraw turning {model} {size} / frame floor", f"RedrawTurning/{model}/{size}", f"FrameFloor/{size}")
     for model in ("Grid", "Covering"):
         row(f"Redraw {model} {size} / QPainter (stress)", f"Redraw/{model}/{size}", f"QPainter/{model}/{size}")
         row(f"Redraw {model} {size} / frame floor (stress)", f"Redraw/{model}/{size}", f"FrameFloor/{size}")
