@@ -139,9 +139,9 @@ TEST(RendererRecorded, RandomModelsGiveTheRecordedPixels)
     }
 }
 
-// What the renderer keeps between redraws about which faces share edges and corners follows the
-// faces as they change: a window whose faces were turned, rewired or taken away since its last
-// redraw draws what a window holding those faces from the start draws.
+// What the renderer keeps between redraws (which faces share edges and corners, the depth order)
+// follows the model as it changes: a window whose faces were turned, rewired, taken away or moved
+// in depth since its last redraw draws what a window holding that model from the start draws.
 TEST(RendererMeshes, ModelChangedSinceTheLastRedrawDrawsAsIfHeldFromTheStart)
 {
     using Change = void (*)(TForm1&);
