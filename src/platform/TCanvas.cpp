@@ -485,7 +485,8 @@ void MakeEdge(Point64 a, Point64 b, std::int64_t firstRow, bool narrow, FillEdge
     if (narrow && MakeEdgeDirectly(a, b, firstRow, e))
         return;  // the common case of a face in view: no division
     e.fixed = false;
-    Narrow(a, b) ? MakeEdgeIn<std::int64_t>(a, b, firstRow, e) : MakeEdgeIn<Wide>(a, b, firstRow, e);
+    // A narrow polygon's edges are narrow: only the others need asking.
+    narrow || Narrow(a, b) ? MakeEdgeIn<std::int64_t>(a, b, firstRow, e) : MakeEdgeIn<Wide>(a, b, firstRow, e);
 }
 
 // A polygon's points in a surface's coordinates, each converted once. Faces fit the buffer.
