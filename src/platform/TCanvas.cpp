@@ -429,25 +429,44 @@ struct FillEdge {
 std::int64_t CeilUnit(std::int64_t d) { return static_cast<std::int64_t>(smallDivisors.unit32[d]); }
 std::int64_t FloorUnit(std::int64_t d) { return CeilUnit(d) - std::int64_t{(d & (d - 1)) != 0}; }
 
-// The edge from a down to b at row max(a.y, firstRow), in fixed point straight from its ends, when it
-// is short and steep enough: h^2 (|dx| + 1) < 2^31. The crossing at step i from the top is the whole
-// part of T = xTop + (2 i dx + n) / 2h, n = dx + h - 1; its start and step are rounded up, by less
-// than |n| and |dx| units of 2^-32 (the reciprocal rounded up for a positive numerator, down for a
-// negative one), which over the fewer than h steps stays under the gap of 2^32 / 2h units to T's
-// next whole value. False, and nothing made, otherwise.
-bool MakeEdgeDirectly(Point64 a, Point64 b, std::int64_t firstRow, FillEdge& e)
+// An edge stepped in fixed point: its crossing, 32.32, at a row, and its step to the next row.
+struct FixedCrossing {
+    std::int64_t sum, slope;
+};
+
+// The edge from a down to b at its top row, in fixed point straight from its ends, when it is
+// short and steep enough (FitsFixedPoint): h^2 (|dx| + 1) < 2^31. The crossing at step i from the
+// top is the whole part of T = xTop + (2 i dx + n) / 2h, n = dx + h - 1; its start and step are
+// rounded up, by less than |n| and |dx| units of 2^-32 (the reciprocal rounded up for a positive
+// numerator, down for a negative one), which over the fewer than h steps stays under the gap of
+// 2^32 / 2h units to T's next whole value. Always inlined: it is most of the set-up of a face's fill.
+[[gnu::always_inline]] inline FixedCrossing CrossingFromEnds(Point64 a, Point64 b)
+{
+    const std::int64_t h = b.y - a.y, dx = b.x - a.x;
+    const std::int64_t n = dx + h - 1;
+    return FixedCrossing{a.x * (std::int64_t{1} << 32) + n * (n < 0 ? FloorUnit(2 * h) : CeilUnit(2 * h)),
+                         dx * (dx < 0 ? FloorUnit(h) : CeilUnit(h))};
+}
+
+bool FitsFixedPoint(Point64 a, Point64 b)
 {
     const std::int64_t h = b.y - a.y, dx = b.x - a.x;
     const std::int64_t steepness = dx < 0 ? -dx + 1 : dx + 1;
-    if (h > SmallDivisorLimit || h * h * steepness >= (std::int64_t{1} << 31))
+    return h <= SmallDivisorLimit && h * h * steepness < (std::int64_t{1} << 31);
+}
+
+// The edge from a down to b at row max(a.y, firstRow), in fixed point (CrossingFromEnds). False,
+// and nothing made, when it cannot be.
+bool MakeEdgeDirectly(Point64 a, Point64 b, std::int64_t firstRow, FillEdge& e)
+{
+    if (!FitsFixedPoint(a, b))
         return false;
+    const FixedCrossing c = CrossingFromEnds(a, b);
     e.top = a.y;
     e.bottom = b.y;
     e.fixed = true;
-    const std::int64_t n = dx + h - 1;
-    e.slope = dx * (dx < 0 ? FloorUnit(h) : CeilUnit(h));
-    e.sum = a.x * (std::int64_t{1} << 32) + n * (n < 0 ? FloorUnit(2 * h) : CeilUnit(2 * h)) +
-            std::max<std::int64_t>(firstRow - a.y, 0) * e.slope;
+    e.slope = c.slope;
+    e.sum = c.sum + std::max<std::int64_t>(firstRow - a.y, 0) * c.slope;
     return true;
 }
 
@@ -684,6 +703,82 @@ void SortFour(std::int64_t (&rows)[4])
     order(1, 2);
 }
 
+// Whether every edge between two points of the surface fits fixed point (FitsFixedPoint): so on
+// every surface but the tallest images drawn as one.
+bool EdgesWithinFit(const Surface& s)
+{
+    const std::int64_t width = s.width, height = s.height;
+    return height <= SmallDivisorLimit && height * height * (width + 1) < (std::int64_t{1} << 31);
+}
+
+// An edge of one side of a face: its crossing and the row it ends before.
+struct SideEdge {
+    FixedCrossing crossing;
+    std::int64_t bottom;
+};
+
+// The edge from a down to b (a.y <= b.y) of a face on a surface where EdgesWithinFit holds. A
+// level one crosses no row centre: it ends on the row it starts on, and its crossing steps no row.
+[[gnu::always_inline]] inline SideEdge MakeSideEdge(Point64 a, Point64 b)
+{
+    assert(FitsFixedPoint(a, b));
+    return SideEdge{CrossingFromEnds(a, b), b.y};
+}
+
+// A face of four corners on a surface where EdgesWithinFit holds, whose outline runs down on both
+// sides from its top corner to its bottom corner, as every convex face does. Each row between is
+// crossed by one edge of each side, and is inside between the two, so the sides' edges are taken
+// in turn, band by band, without looking for the edges that cross a band. False, with nothing
+// drawn, when the face is of another shape; the general fill then draws it.
+template <TBrushStyle Style>
+bool FillFaceBySides(const Surface& s, const LocalPoints& p, std::uint32_t colour)
+{
+    int top = 0, bottom = 0;
+    for (int k = 1; k < 4; ++k) {
+        top = p[k].y < p[top].y ? k : top;
+        bottom = p[k].y > p[bottom].y ? k : bottom;
+    }
+    // The corners from the top one on, and the steps from there to the bottom one going forward.
+    const Point64 c[4] = {p[top], p[(top + 1) & 3], p[(top + 2) & 3], p[(top + 3) & 3]};
+    const int down = (bottom - top) & 3;
+    // Opposite the top, the bottom leaves one corner on each side, between them in height. Next to
+    // it, the two corners on the long side must not rise. All on one row, nothing is inside.
+    const bool bySides = down == 2 || (down == 1 && c[3].y <= c[2].y) || (down == 3 && c[1].y <= c[2].y);
+    if (!bySides)
+        return down == 0;
+    SideEdge right[3], left[3];
+    const int rightCount = down, leftCount = 4 - down;
+    for (int k = 0; k < rightCount; ++k)
+        right[k] = MakeSideEdge(c[k], c[k + 1]);
+    for (int k = 0; k < leftCount; ++k)
+        left[k] = MakeSideEdge(c[(4 - k) & 3], c[3 - k]);
+    int i = 0, j = 0;
+    std::int64_t y = c[0].y;
+    std::int64_t a = right[0].crossing.sum, slopeA = right[0].crossing.slope;
+    std::int64_t b = left[0].crossing.sum, slopeB = left[0].crossing.slope;
+    for (;;) {
+        const std::int64_t end = std::min(right[i].bottom, left[j].bottom);
+        for (; y < end; ++y) {
+            // Crossings lie between an edge's ends, on the surface: nothing to clip. An empty
+            // span draws nothing.
+            const std::int64_t xa = a >> 32, xb = b >> 32;
+            assert(xa >= 0 && xa < s.width && xb >= 0 && xb < s.width);
+            BrushSpan(s, y, std::min(xa, xb), std::max(xa, xb), Style, colour);
+            a += slopeA;
+            b += slopeB;
+        }
+        const bool rightEnds = right[i].bottom == end, leftEnds = left[j].bottom == end;
+        i += rightEnds;
+        j += leftEnds;
+        if (i == rightCount || j == leftCount)
+            return true;  // both sides end on the bottom corner's row
+        a = rightEnds ? right[i].crossing.sum : a;
+        slopeA = rightEnds ? right[i].crossing.slope : slopeA;
+        b = leftEnds ? left[j].crossing.sum : b;
+        slopeB = leftEnds ? left[j].crossing.slope : slopeB;
+    }
+}
+
 void FillPolygonInterior(const Surface& s, const LocalPoints& p, int count, const TBrush& Brush)
 {
     if (count < 3)
@@ -700,6 +795,10 @@ void FillPolygonInterior(const Surface& s, const LocalPoints& p, int count, cons
     const std::int64_t firstRow = std::max<std::int64_t>(yMin, 0);
     const std::int64_t lastRow = std::min<std::int64_t>(yMax - 1, s.height - 1);
     if (firstRow > lastRow)
+        return;
+    const std::uint32_t colour = ToArgb32(Brush.Color);
+    if (count == 4 && xMin >= 0 && xMax < s.width && yMin >= 0 && yMax < s.height && EdgesWithinFit(s) &&
+        (Brush.Style == bsSolid ? FillFaceBySides<bsSolid>(s, p, colour) : FillFaceBySides<bsFDiagonal>(s, p, colour)))
         return;
 
     // Faces have four corners; the small buffers keep the common case free of allocation.
@@ -731,7 +830,6 @@ void FillPolygonInterior(const Surface& s, const LocalPoints& p, int count, cons
         MakeEdge(a, b, firstRow, narrow, edges[edgeCount++]);
     }
 
-    const std::uint32_t colour = ToArgb32(Brush.Color);
     // Rows in bands between the rows where an edge starts or ends: within a band the same edges
     // cross every row.
     if (count == 4) {
