@@ -55,13 +55,30 @@ TEST(CanvasInStrips, RandomVerbsGiveThePixelsOfDrawingCallByCall)
             }
             bitmap.Canvas().FillRects(marks, colours, 4);
             reference.FillRects(marks, colours, 4);
-            // and a face some of whose lines are said to be drawn again
+            // and a face some of whose lines are said to be drawn again, and are, the same way or
+            // back, each with a mark on its start
             TPoint face[4];
             for (TPoint& corner : face)
                 corner = TPoint{draw.Int(-20, width + 20), draw.Int(-20, height + 20)};
             const TEdgesDrawnAgain again{unsigned(draw.Int(0, 15)), unsigned(draw.Int(0, 15))};
             bitmap.Canvas().Polygon(face, 4, again);
             reference.Polygon(face, 4, again);
+            const TPen pen = bitmap.Canvas().Pen;
+            bitmap.Canvas().Pen.Color = reference.Pen.Color = draw.Colour();
+            for (int k = 0; k < 4; ++k) {
+                const TPoint a = face[k], b = face[(k + 1) % 4];
+                const bool sameWay = (again.sameWay >> k & 1) != 0;
+                if (!sameWay && (again.backwards >> k & 1) == 0)
+                    continue;
+                const TPoint line[2] = {sameWay ? a : b, sameWay ? b : a};
+                bitmap.Canvas().Polyline(line, 2);
+                reference.Polyline(line, 2);
+                const TRect mark{a.x - 1, a.y - 1, a.x + 2, a.y + 2};
+                const TColor colour = draw.Colour();
+                bitmap.Canvas().FillRects(&mark, &colour, 1);
+                reference.FillRects(&mark, &colour, 1);
+            }
+            bitmap.Canvas().Pen = reference.Pen = pen;
         }
         ASSERT_EQ(bitmap.Image(), expected) << "scene " << scene;
     }

@@ -4,6 +4,7 @@
 #include "platform/StripWorkers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <climits>
 #include <cstdlib>
@@ -363,9 +364,15 @@ void WalkPixelsBySlope(std::uint32_t* pixels, std::ptrdiff_t at, std::ptrdiff_t 
     }
 }
 
-// CopyLine for a segment whose ends both lie on the image, where the whole walk does and nothing
-// needs clipping: the same pixels for less set-up.
-void CopyLineOnImage(Point64 a, Point64 b, std::uint32_t* pixels, std::ptrdiff_t row, std::uint32_t pen)
+// A segment whose ends both lie on the image, where the whole walk does and nothing needs
+// clipping: its lengths along the axes and its steps as offsets into the image.
+struct StepsOnImage {
+    std::ptrdiff_t run, rise;  // run >= rise
+    std::ptrdiff_t majorStep, minorStep;
+    std::ptrdiff_t at;  // the start
+};
+
+StepsOnImage OnImageSteps(Point64 a, Point64 b, std::ptrdiff_t row)
 {
     const std::ptrdiff_t dx = b.x - a.x, dy = b.y - a.y;
     const std::ptrdiff_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
@@ -374,19 +381,54 @@ void CopyLineOnImage(Point64 a, Point64 b, std::uint32_t* pixels, std::ptrdiff_t
     // jumps where they may turn a choice into one.
     const std::ptrdiff_t xMajor = -std::ptrdiff_t{adx >= ady};
     const auto pick = [xMajor](std::ptrdiff_t ifX, std::ptrdiff_t ifY) { return (ifX & xMajor) | (ifY & ~xMajor); };
-    const std::ptrdiff_t run = pick(adx, ady), rise = pick(ady, adx);
     // Directions, +1 or -1 by the sign bit: the major step is never 0 once the segment has length.
     const std::ptrdiff_t sm = (pick(dx, dy) >> 63) | 1;
     const std::ptrdiff_t sn = (pick(dy, dx) >> 63) | 1;
-    const std::ptrdiff_t majorStep = pick(sm, sm * row);
-    const std::ptrdiff_t minorStep = pick(sn * row, sn);
-    const std::ptrdiff_t at = a.y * row + a.x;
-    if (run == 0)  // a segment of zero length draws nothing
+    return StepsOnImage{pick(adx, ady), pick(ady, adx), pick(sm, sm * row), pick(sn * row, sn), a.y * row + a.x};
+}
+
+// CopyLine for a segment on the image: the same pixels for less set-up.
+void CopyLineOnImage(Point64 a, Point64 b, std::uint32_t* pixels, std::ptrdiff_t row, std::uint32_t pen)
+{
+    const StepsOnImage g = OnImageSteps(a, b, row);
+    if (g.run == 0)  // a segment of zero length draws nothing
         return;
-    if (run <= FixedSlopeRunLimit)
-        WalkPixelsBySlope(pixels, at, run, rise, majorStep, minorStep, pen);
+    if (g.run <= FixedSlopeRunLimit)
+        WalkPixelsBySlope(pixels, g.at, g.run, g.rise, g.majorStep, g.minorStep, pen);
     else
-        WalkPixels(pixels, at, run - 1, run, 2 * run, 2 * rise, majorStep, minorStep, pen);
+        WalkPixels(pixels, g.at, g.run - 1, g.run, 2 * g.run, 2 * g.rise, g.majorStep, g.minorStep, pen);
+}
+
+std::uint32_t GreatestCommonDivisor(std::uint32_t u, std::uint32_t v)  // both > 0
+{
+    const int shift = std::countr_zero(u | v);
+    u >>= std::countr_zero(u);
+    do {
+        v >>= std::countr_zero(v);
+        const std::uint32_t low = std::min(u, v);
+        v = std::max(u, v) - low;
+        u = low;
+    } while (v != 0);
+    return u << shift;
+}
+
+// Of the pixels CopyLineOnImage picks from a towards b, those the walk back from b does not pick:
+// where the line passes exactly halfway between two pixels, which each way resolves toward its
+// own start. With g = gcd(run, rise), that is at steps i = (2k + 1) run / 2g, k < g, when run / g
+// is even (rise / g is odd then); there the line lies (2k + 1) (rise / g) / 2 to the side, and the
+// walk from a half a step less. Nothing for a segment along an axis.
+void CopyHalfwayPixelsOnImage(Point64 a, Point64 b, std::uint32_t* pixels, std::ptrdiff_t row, std::uint32_t pen)
+{
+    const StepsOnImage g = OnImageSteps(a, b, row);
+    if (g.rise == 0)
+        return;
+    const auto divisor = GreatestCommonDivisor(static_cast<std::uint32_t>(g.run), static_cast<std::uint32_t>(g.rise));
+    const std::ptrdiff_t run = static_cast<std::uint32_t>(g.run) / divisor;
+    const std::ptrdiff_t rise = static_cast<std::uint32_t>(g.rise) / divisor;
+    if (run % 2 != 0)
+        return;  // never halfway
+    for (std::ptrdiff_t odd = 1; odd < 2 * std::ptrdiff_t{divisor}; odd += 2)
+        pixels[g.at + odd * (run / 2) * g.majorStep + (odd * rise - 1) / 2 * g.minorStep] = pen;
 }
 
 // One edge of a polygon, top to bottom, stepping its crossing with the row centres. The crossing
@@ -569,8 +611,16 @@ void StrokeLocal(const Surface& s, const LocalPoints& p, int count, bool closed,
             const std::ptrdiff_t row = s.stride / 4;  // a 32-bit image's lines are whole pixels long
             for (int i = 0; i < segments; ++i) {
                 const Point64 a = p[i], b = p[i + 1 < count ? i + 1 : 0];
-                if (!DrawnAgain(again, i, a, b))
-                    CopyLineOnImage(a, b, pixels, row, pen);
+                if (IsSet(again.sameWay, i))
+                    continue;
+                // Walked back later: only the pixels that walk does not pick. Out of line: most
+                // lines drawn again either way pick the same pixels, and nothing is drawn.
+                if (IsSet(again.backwards, i)) {
+                    if (!WalksAlikeBothWays(a, b))
+                        CopyHalfwayPixelsOnImage(a, b, pixels, row, pen);
+                    continue;
+                }
+                CopyLineOnImage(a, b, pixels, row, pen);
             }
             return;
         }

@@ -86,8 +86,9 @@ public:
     void Polyline(const TPoint* points, int count);
     void Polygon(const TPoint* points, int count);
     // Polygon, leaving out the lines of edges drawn again later where they would get the same
-    // pixels then: the picture, once the rest is drawn, is the same. Only in the copy mode; a pen
-    // that inverts draws every line.
+    // pixels then, and of a line walked back later within the image, all but the pixels the walk
+    // back does not pick: the picture, once the rest is drawn, is the same. Only in the copy mode;
+    // a pen that inverts draws every line.
     void Polygon(const TPoint* points, int count, TEdgesDrawnAgain drawnAgain);
     // Outline in the pen, inside in the brush; covers Left..Right-1 by Top..Bottom-1, nothing
     // when Right <= Left or Bottom <= Top.
