@@ -516,21 +516,22 @@ TEST(CanvasPolygon, OutlineIsTheClosedPolylineInThePen)
 // A polygon told that a line of its is drawn again later leaves it out only where the later drawing
 // puts down the same pixels: the same line walked the same way, or walked back with its start
 // drawn over too (as a corner mark does), unless the two ways differ where the line passes exactly
-// halfway between two pixels. Every slope in a small range, on the image and across its edge.
+// halfway between two pixels. Every slope in a small range, on the image and across its edge, and
+// some of longer lines.
 TEST(CanvasPolygon, LinesDrawnAgainLeaveThePictureAsDrawingThemTwice)
 {
     struct Case {
         TPoint a;
-        int range;
+        int range, step, size;
     };
-    for (const Case c : {Case{{16, 16}, 14}, Case{{2, 30}, 6}}) {
-        for (int dx = -c.range; dx <= c.range; ++dx)
-            for (int dy = -c.range; dy <= c.range; ++dy) {
+    for (const Case c : {Case{{16, 16}, 14, 1, 34}, Case{{2, 30}, 6, 1, 34}, Case{{60, 60}, 58, 3, 122}}) {
+        for (int dx = -c.range; dx <= c.range; dx += c.step)
+            for (int dy = -c.range; dy <= c.range; dy += c.step) {
                 const TPoint a = c.a, b{a.x + dx, a.y + dy};
                 const TPoint triangle[3] = {a, b, {a.x - dy / 2 + 3, a.y + dx / 2 - 5}};
                 for (const bool backwards : {false, true}) {
                     const auto draw = [&](TEdgesDrawnAgain again) {
-                        QImage image = Blank(34, 34);
+                        QImage image = Blank(c.size, c.size);
                         TCanvas canvas(image);
                         canvas.Pen.Color = clBlue;
                         canvas.Brush.Color = clLime;

@@ -4,13 +4,13 @@
 #include "platform/StripWorkers.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <iterator>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -399,36 +399,62 @@ void CopyLineOnImage(Point64 a, Point64 b, std::uint32_t* pixels, std::ptrdiff_t
         WalkPixels(pixels, g.at, g.run - 1, g.run, 2 * g.run, 2 * g.rise, g.majorStep, g.minorStep, pen);
 }
 
-std::uint32_t GreatestCommonDivisor(std::uint32_t u, std::uint32_t v)  // both > 0
+// Where a segment of run steps, rise of them to the side, passes exactly halfway between two
+// pixels: at count steps, the first `first` steps from its start and every 2 first after it, the
+// k-th (2k + 1) riseUnit / 2 to the side. With g = gcd(run, rise), that is first = run / 2g,
+// riseUnit = rise / g (odd) and count = g when run / g is even, and nowhere otherwise.
+struct HalfwaySteps {
+    std::uint32_t first, riseUnit, count;
+};
+
+constexpr HalfwaySteps HalfwayOf(std::uint32_t run, std::uint32_t rise)
 {
-    const int shift = std::countr_zero(u | v);
-    u >>= std::countr_zero(u);
-    do {
-        v >>= std::countr_zero(v);
-        const std::uint32_t low = std::min(u, v);
-        v = std::max(u, v) - low;
-        u = low;
-    } while (v != 0);
-    return u << shift;
+    const std::uint32_t g = std::gcd(run, rise);
+    if (run == 0 || run / g % 2 != 0)
+        return HalfwaySteps{0, 0, 0};
+    return HalfwaySteps{run / g / 2, rise / g, g};
 }
 
+// Those of the short segments of most faces, looked up: a gcd costs as much as walking the line.
+constexpr std::uint32_t HalfwayTableRuns = 32;
+
+struct HalfwayTable {
+    struct Entry {
+        std::uint8_t first, riseUnit, count;
+    } entries[HalfwayTableRuns][HalfwayTableRuns];
+};
+
+constexpr HalfwayTable MakeHalfwayTable()
+{
+    HalfwayTable t{};
+    for (std::uint32_t run = 0; run < HalfwayTableRuns; ++run)
+        for (std::uint32_t rise = 0; rise <= run; ++rise) {
+            const HalfwaySteps h = HalfwayOf(run, rise);
+            t.entries[run][rise] = {std::uint8_t(h.first), std::uint8_t(h.riseUnit), std::uint8_t(h.count)};
+        }
+    return t;
+}
+
+constexpr HalfwayTable halfwayTable = MakeHalfwayTable();
+
 // Of the pixels CopyLineOnImage picks from a towards b, those the walk back from b does not pick:
-// where the line passes exactly halfway between two pixels, which each way resolves toward its
-// own start. With g = gcd(run, rise), that is at steps i = (2k + 1) run / 2g, k < g, when run / g
-// is even (rise / g is odd then); there the line lies (2k + 1) (rise / g) / 2 to the side, and the
-// walk from a half a step less. Nothing for a segment along an axis.
+// where the line passes exactly halfway between two pixels (HalfwaySteps), which each way resolves
+// toward its own start, the walk from a half a step less to the side than the line.
 void CopyHalfwayPixelsOnImage(Point64 a, Point64 b, std::uint32_t* pixels, std::ptrdiff_t row, std::uint32_t pen)
 {
     const StepsOnImage g = OnImageSteps(a, b, row);
-    if (g.rise == 0)
-        return;
-    const auto divisor = GreatestCommonDivisor(static_cast<std::uint32_t>(g.run), static_cast<std::uint32_t>(g.rise));
-    const std::ptrdiff_t run = static_cast<std::uint32_t>(g.run) / divisor;
-    const std::ptrdiff_t rise = static_cast<std::uint32_t>(g.rise) / divisor;
-    if (run % 2 != 0)
-        return;  // never halfway
-    for (std::ptrdiff_t odd = 1; odd < 2 * std::ptrdiff_t{divisor}; odd += 2)
-        pixels[g.at + odd * (run / 2) * g.majorStep + (odd * rise - 1) / 2 * g.minorStep] = pen;
+    const auto run = static_cast<std::uint32_t>(g.run), rise = static_cast<std::uint32_t>(g.rise);
+    HalfwaySteps h;
+    if (run < HalfwayTableRuns) {
+        const HalfwayTable::Entry& e = halfwayTable.entries[run][rise];
+        h = HalfwaySteps{e.first, e.riseUnit, e.count};
+    } else {
+        h = HalfwayOf(run, rise);
+    }
+    std::ptrdiff_t at = g.at + std::ptrdiff_t{h.first} * g.majorStep + std::ptrdiff_t{h.riseUnit / 2} * g.minorStep;
+    const std::ptrdiff_t between = 2 * std::ptrdiff_t{h.first} * g.majorStep + std::ptrdiff_t{h.riseUnit} * g.minorStep;
+    for (std::uint32_t k = 0; k < h.count; ++k, at += between)
+        pixels[at] = pen;
 }
 
 // One edge of a polygon, top to bottom, stepping its crossing with the row centres. The crossing
@@ -593,6 +619,27 @@ bool DrawnAgain(const TEdgesDrawnAgain& again, int i, Point64 a, Point64 b)
     return IsSet(again.sameWay, i) || (IsSet(again.backwards, i) && WalksAlikeBothWays(a, b));
 }
 
+// The segments from point i to point i + 1 for i < segments, the last to point 0, all on the image,
+// in the copy mode: but for those drawn again later.
+[[gnu::always_inline]] inline void CopyOutlineOnImage(const LocalPoints& p, int count, int segments,
+                                                      std::uint32_t* pixels, std::ptrdiff_t row, std::uint32_t pen,
+                                                      const TEdgesDrawnAgain& again)
+{
+    for (int i = 0; i < segments; ++i) {
+        const Point64 a = p[i], b = p[i + 1 < count ? i + 1 : 0];
+        if (IsSet(again.sameWay, i))
+            continue;
+        // Walked back later: only the pixels that walk does not pick. Most lines drawn again either
+        // way pick the same pixels, and nothing is drawn.
+        if (IsSet(again.backwards, i)) {
+            if (!WalksAlikeBothWays(a, b))
+                CopyHalfwayPixelsOnImage(a, b, pixels, row, pen);
+            continue;
+        }
+        CopyLineOnImage(a, b, pixels, row, pen);
+    }
+}
+
 // The segments between consecutive points (and back to the first when closed), each from its
 // start up to, not including, its end, in the pen; in the copy mode, but for those drawn again later.
 void StrokeLocal(const Surface& s, const LocalPoints& p, int count, bool closed, const TPen& Pen,
@@ -609,19 +656,11 @@ void StrokeLocal(const Surface& s, const LocalPoints& p, int count, bool closed,
         if (onImage) {  // the common case of a face in view: no segment needs clipping
             std::uint32_t* const pixels = s.Row(0);
             const std::ptrdiff_t row = s.stride / 4;  // a 32-bit image's lines are whole pixels long
-            for (int i = 0; i < segments; ++i) {
-                const Point64 a = p[i], b = p[i + 1 < count ? i + 1 : 0];
-                if (IsSet(again.sameWay, i))
-                    continue;
-                // Walked back later: only the pixels that walk does not pick. Out of line: most
-                // lines drawn again either way pick the same pixels, and nothing is drawn.
-                if (IsSet(again.backwards, i)) {
-                    if (!WalksAlikeBothWays(a, b))
-                        CopyHalfwayPixelsOnImage(a, b, pixels, row, pen);
-                    continue;
-                }
-                CopyLineOnImage(a, b, pixels, row, pen);
-            }
+            // A face's four segments, the common case, as a loop of known length, unrolled.
+            if (closed && count == 4)
+                CopyOutlineOnImage(p, 4, 4, pixels, row, pen, again);
+            else
+                CopyOutlineOnImage(p, count, segments, pixels, row, pen, again);
             return;
         }
         for (int i = 0; i < segments; ++i)
