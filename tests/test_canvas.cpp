@@ -582,6 +582,47 @@ TEST(CanvasPolygon, ALineDrawnAgainIsLeftOut)
     }
 }
 
+// A face's marks drawn in its Polygon call are the marks FillRects draws after it: on the image,
+// across its edges, far off it and at the ends of the int32 range; call by call, and on a frame
+// large enough to be drawn in strips.
+TEST(CanvasPolygon, MarksInTheSameCallAreTheMarksFillRectsDrawsAfterIt)
+{
+    std::mt19937 random(20261227);
+    const auto between = [&random](int lo, int hi) {
+        return int(std::int64_t{lo} + std::int64_t(random() % std::uint64_t(std::int64_t{hi} - lo + 1)));
+    };
+    for (const QSize size : {QSize(40, 30), QSize(1100, 800)}) {
+        const int width = size.width(), height = size.height();
+        TBitmap together(width, height), apart(width, height);
+        for (int face = 0; face < 300; ++face) {
+            TPoint corners[4];
+            TColor colours[4];
+            for (int k = 0; k < 4; ++k) {
+                const int kind = between(0, 9);
+                corners[k] = kind == 0   ? TPoint{between(0, 1) ? INT_MIN : INT_MAX, between(-2, height + 1)}
+                             : kind == 1 ? TPoint{between(-3 * width, 4 * width), between(-3 * height, 4 * height)}
+                                         : TPoint{between(-2, width + 1), between(-2, height + 1)};
+                colours[k] = RGBColor(between(0, 255), between(0, 255), between(0, 255));
+            }
+            const auto marked = std::uint32_t(between(0, 15));
+            together.Canvas().Pen.Color = RGBColor(0, 0, between(0, 255));
+            together.Canvas().Brush = TBrush{RGBColor(between(0, 255), 255, 0), between(0, 1) ? bsSolid : bsFDiagonal};
+            apart.Canvas().Pen = together.Canvas().Pen;
+            apart.Canvas().Brush = together.Canvas().Brush;
+            together.Canvas().Polygon(corners, 4, TEdgesDrawnAgain{}, marked, colours);
+            apart.Canvas().Polygon(corners, 4);
+            for (int k = 0; k < 4; ++k)
+                if ((marked >> k & 1) != 0) {
+                    const std::int64_t x = corners[k].x, y = corners[k].y;
+                    const auto inRange = [](std::int64_t v) { return int(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); };
+                    const TRect mark{inRange(x - 1), inRange(y - 1), inRange(x + 2), inRange(y + 2)};
+                    apart.Canvas().FillRects(&mark, &colours[k], 1);
+                }
+        }
+        EXPECT_EQ(together.Image(), apart.Image()) << width << " x " << height;
+    }
+}
+
 // --- Copy, bitmaps, a reassigned image ---------------------------------------------------------
 
 TEST(CanvasDraw, CopiesTheWholeSourceClipped)

@@ -4,6 +4,7 @@
 #include "platform/StripWorkers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <climits>
 #include <cstdlib>
@@ -1055,6 +1056,24 @@ void DrawRects(const Surface& surface, const TRect* rects, const TColor* colours
         FillSolid(s, rects[i], ToArgb32(colours[i]));
 }
 
+// The 3 x 3 pixels around p, kept within the int32 range: a mark that far out is off the image.
+TRect MarkAround(TPoint p)
+{
+    const auto before = [](int v) { return v == INT_MIN ? v : v - 1; };
+    const auto after = [](int v) { return v > INT_MAX - 2 ? INT_MAX : v + 2; };
+    return TRect{before(p.x), before(p.y), after(p.x), after(p.y)};
+}
+
+// The marks of the points whose bits are set, each in its colour.
+void DrawMarks(const Surface& surface, const TPoint* points, std::uint32_t marked, const TColor* colours)
+{
+    const Surface s = surface;  // a copy of its own, which the pixel stores cannot be taken to change
+    for (; marked != 0; marked &= marked - 1) {
+        const int i = std::countr_zero(marked);
+        FillSolid(s, MarkAround(points[i]), ToArgb32(colours[i]));
+    }
+}
+
 }  // namespace
 
 // The calls a canvas keeps until it is flushed, each with the pen and brush it was made with and
@@ -1272,6 +1291,32 @@ void TCanvas::Polygon(const TPoint* points, int count, TEdgesDrawnAgain drawnAga
     Surface s;
     if (Acquire(image_, layout_, s))
         DrawPolygon(s, points, count, Pen, Brush, drawnAgain);
+}
+
+void TCanvas::Polygon(const TPoint* points, int count, TEdgesDrawnAgain drawnAgain, std::uint32_t marked,
+                      const TColor* colours)
+{
+    if (points == nullptr || count <= 0 || colours == nullptr)
+        marked = 0;
+    else if (count < 32)
+        marked &= (std::uint32_t{1} << count) - 1;
+    if (kept_) {  // kept as the two calls it stands for
+        Polygon(points, count, drawnAgain);
+        TRect marks[32];
+        TColor markColours[32];
+        int n = 0;
+        for (; marked != 0; marked &= marked - 1, ++n) {
+            const int i = std::countr_zero(marked);
+            marks[n] = MarkAround(points[i]);
+            markColours[n] = colours[i];
+        }
+        return FillRects(marks, markColours, n);
+    }
+    Surface s;
+    if (!Acquire(image_, layout_, s))
+        return;
+    DrawPolygon(s, points, count, Pen, Brush, drawnAgain);
+    DrawMarks(s, points, marked, colours);
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom)

@@ -90,6 +90,10 @@ public:
     // back does not pick: the picture, once the rest is drawn, is the same. Only in the copy mode;
     // a pen that inverts draws every line.
     void Polygon(const TPoint* points, int count, TEdgesDrawnAgain drawnAgain);
+    // That Polygon, then the mark of each point i < 32 whose bit is set in marked, its 3 x 3 pixels
+    // in colours[i], as FillRects draws it: a face and its corners' marks in one call.
+    void Polygon(const TPoint* points, int count, TEdgesDrawnAgain drawnAgain, std::uint32_t marked,
+                 const TColor* colours);
     // Outline in the pen, inside in the brush; covers Left..Right-1 by Top..Bottom-1, nothing
     // when Right <= Left or Bottom <= Top.
     void Rectangle(int left, int top, int right, int bottom);

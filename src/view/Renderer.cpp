@@ -207,21 +207,13 @@ void DrawFace(const TForm1& form, const FaceScratch& scratch, TCanvas& canvas, s
     canvas.Brush.Color = RGBColor(0, 255, green);
     const double facing = double(normal.x) * away.x + double(normal.y) * away.y + double(normal.z) * away.z;
     canvas.Brush.Style = facing > 0 ? bsSolid : bsFDiagonal;
-    // Lines and marks that a later face draws again are left to it.
-    canvas.Polygon(q, 4, scratch.drawnOver.Lines(f));
-    const std::uint8_t marksAgain = scratch.drawnOver.Marks(f);
-    TRect marks[4];
-    TColor markColours[4], drawnColours[4];
-    int drawn = 0;
-    for (int k = 0; k < 4; ++k) {
+    TColor markColours[4];
+    for (int k = 0; k < 4; ++k)
         markColours[k] = form.FVertexSelected[corners[k]] ? clRed : clBlack;
-        if ((marksAgain >> k & 1) == 0) {
-            marks[drawn] = TRect{q[k].x - 1, q[k].y - 1, q[k].x + 2, q[k].y + 2};
-            drawnColours[drawn++] = markColours[k];
-        }
-    }
+    // Lines and marks that a later face draws again are left to it.
+    const std::uint32_t marked = ~std::uint32_t{scratch.drawnOver.Marks(f)} & 15u;
+    canvas.Polygon(q, 4, scratch.drawnOver.Lines(f), marked, markColours);
     RecordFace(record, f, q, canvas, markColours);
-    canvas.FillRects(marks, drawnColours, drawn);
 }
 
 void DrawFaces(TForm1& form, TCanvas& canvas, TFrameRecord& record)
