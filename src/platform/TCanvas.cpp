@@ -577,22 +577,35 @@ void MakeEdge(Point64 a, Point64 b, std::int64_t firstRow, bool narrow, FillEdge
     narrow || Narrow(a, b) ? MakeEdgeIn<std::int64_t>(a, b, firstRow, e) : MakeEdgeIn<Wide>(a, b, firstRow, e);
 }
 
-// A polygon's points in a surface's coordinates, each converted once. Faces fit the buffer.
+// A polygon's points in a surface's coordinates, each converted once, and the extent they span.
+// Faces fit the buffer.
 class LocalPoints {
 public:
-    LocalPoints(const Surface& s, const TPoint* points, int count)
+    LocalPoints(const Surface& s, const TPoint* points, int count)  // count > 0
     {
         if (count > static_cast<int>(std::size(buffer_))) {
             heap_.resize(static_cast<std::size_t>(count));
             points_ = heap_.data();
         }
-        for (int i = 0; i < count; ++i)
+        const Point64 first = s.Local(points[0]);
+        xMin = xMax = first.x;
+        yMin = yMax = first.y;
+        for (int i = 0; i < count; ++i) {
             points_[i] = s.Local(points[i]);
+            xMin = std::min(xMin, points_[i].x);
+            xMax = std::max(xMax, points_[i].x);
+            yMin = std::min(yMin, points_[i].y);
+            yMax = std::max(yMax, points_[i].y);
+        }
+        onSurface = xMin >= 0 && xMax < s.width && yMin >= 0 && yMax < s.height;
     }
     LocalPoints(const LocalPoints&) = delete;
     LocalPoints& operator=(const LocalPoints&) = delete;
 
     const Point64& operator[](int i) const { return points_[i]; }
+
+    std::int64_t xMin, xMax, yMin, yMax;
+    bool onSurface;  // every point
 
 private:
     Point64 buffer_[8];
@@ -651,10 +664,7 @@ void StrokeLocal(const Surface& s, const LocalPoints& p, int count, bool closed,
     const std::uint32_t pen = ToArgb32(Pen.Color);
     const int segments = closed ? count : count - 1;
     if (Pen.Mode == pmCopy) {
-        bool onImage = true;
-        for (int i = 0; i < count; ++i)
-            onImage &= s.Contains(p[i]);
-        if (onImage) {  // the common case of a face in view: no segment needs clipping
+        if (p.onSurface) {  // the common case of a face in view: no segment needs clipping
             std::uint32_t* const pixels = s.Row(0);
             const std::ptrdiff_t row = s.stride / 4;  // a 32-bit image's lines are whole pixels long
             // A face's four segments, the common case, as a loop of known length, unrolled.
@@ -873,21 +883,13 @@ void FillPolygonInterior(const Surface& s, const LocalPoints& p, int count, cons
 {
     if (count < 3)
         return;
-    std::int64_t yMin = p[0].y, yMax = p[0].y;
-    std::int64_t xMin = p[0].x, xMax = p[0].x;
-    for (int i = 1; i < count; ++i) {
-        yMin = std::min(yMin, p[i].y);
-        yMax = std::max(yMax, p[i].y);
-        xMin = std::min(xMin, p[i].x);
-        xMax = std::max(xMax, p[i].x);
-    }
     // Rows whose centre y + 0.5 lies strictly between the lowest and highest point, on the image.
-    const std::int64_t firstRow = std::max<std::int64_t>(yMin, 0);
-    const std::int64_t lastRow = std::min<std::int64_t>(yMax - 1, s.height - 1);
+    const std::int64_t firstRow = std::max<std::int64_t>(p.yMin, 0);
+    const std::int64_t lastRow = std::min<std::int64_t>(p.yMax - 1, s.height - 1);
     if (firstRow > lastRow)
         return;
     const std::uint32_t colour = ToArgb32(Brush.Color);
-    if (count == 4 && xMin >= 0 && xMax < s.width && yMin >= 0 && yMax < s.height && EdgesWithinFit(s) &&
+    if (count == 4 && p.onSurface && EdgesWithinFit(s) &&
         (Brush.Style == bsSolid ? FillFaceBySides<bsSolid>(s, p, colour) : FillFaceBySides<bsFDiagonal>(s, p, colour)))
         return;
 
@@ -909,7 +911,7 @@ void FillPolygonInterior(const Surface& s, const LocalPoints& p, int count, cons
         crossings = crossingHeap.data();
         active = activeHeap.data();
     }
-    const bool narrow = Narrow(Point64{xMin, yMin}, Point64{xMax, yMax});
+    const bool narrow = Narrow(Point64{p.xMin, p.yMin}, Point64{p.xMax, p.yMax});
     int edgeCount = 0;
     for (int i = 0; i < count; ++i) {
         const Point64 a = p[i], b = p[i + 1 < count ? i + 1 : 0];
