@@ -1,5 +1,6 @@
 // Canvas raster rules on real images: lines, pen modes, fills, hatch, rectangles, clipping.
 #include "PatternedImage.h"
+#include "RandomCanvasDrawing.h"
 
 #include "platform/TCanvas.h"
 
@@ -587,10 +588,8 @@ TEST(CanvasPolygon, ALineDrawnAgainIsLeftOut)
 // large enough to be drawn in strips.
 TEST(CanvasPolygon, MarksInTheSameCallAreTheMarksFillRectsDrawsAfterIt)
 {
-    std::mt19937 random(20261227);
-    const auto between = [&random](int lo, int hi) {
-        return int(std::int64_t{lo} + std::int64_t(random() % std::uint64_t(std::int64_t{hi} - lo + 1)));
-    };
+    random_canvas::Draw draw(20261227);
+    const auto between = [&draw](int lo, int hi) { return draw.Int(lo, hi); };
     for (const QSize size : {QSize(40, 30), QSize(1100, 800)}) {
         const int width = size.width(), height = size.height();
         TBitmap together(width, height), apart(width, height);
@@ -602,7 +601,7 @@ TEST(CanvasPolygon, MarksInTheSameCallAreTheMarksFillRectsDrawsAfterIt)
                 corners[k] = kind == 0   ? TPoint{between(0, 1) ? INT_MIN : INT_MAX, between(-2, height + 1)}
                              : kind == 1 ? TPoint{between(-3 * width, 4 * width), between(-3 * height, 4 * height)}
                                          : TPoint{between(-2, width + 1), between(-2, height + 1)};
-                colours[k] = RGBColor(between(0, 255), between(0, 255), between(0, 255));
+                colours[k] = draw.Colour();
             }
             const auto marked = std::uint32_t(between(0, 15));
             together.Canvas().Pen.Color = RGBColor(0, 0, between(0, 255));
