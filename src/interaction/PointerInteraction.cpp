@@ -145,20 +145,39 @@ void ChoosePointerShape(TForm1& form, std::int32_t X, std::int32_t Y)
         area->setCursor(shape);
 }
 
-// Every selected vertex follows the pointer in the screen plane through its own depth, and stops
-// at the edge of the coordinate range. A vertex without an image (perspective division by zero)
-// stays where it is.
-void MoveStep(TForm1& form, std::int32_t X, std::int32_t Y)
+// Where the selected vertices go on the screen: each one's image moved with the pointer, at its
+// own depth. A vertex without an image (perspective division by zero) is left out.
+struct ScreenTargets {
+    std::int32_t count = 0;
+    std::int32_t vertex[MaxVertices + 1];
+    float x[MaxVertices + 1], y[MaxVertices + 1], depth[MaxVertices + 1];
+};
+
+void FindScreenTargets(TForm1& form, std::int32_t X, std::int32_t Y, ScreenTargets& targets)
 {
     for (std::int32_t i = 0; i < form.FVertexCount; ++i) {
-        if (!form.FVertexSelected[i])
+        if (!form.FVertexSelected[i] || !form.Project(form.FVertexX[i], form.FVertexY[i], form.FVertexZ[i]))
             continue;
-        if (!form.Project(form.FVertexX[i], form.FVertexY[i], form.FVertexZ[i]))
+        const std::int32_t k = targets.count++;
+        targets.vertex[k] = i;
+        targets.x[k] = static_cast<float>(double(X) + form.FProjX - form.FLastX);
+        targets.y[k] = static_cast<float>(double(Y) + form.FProjY - form.FLastY);
+        targets.depth[k] = form.FProjZ;
+    }
+}
+
+// Every selected vertex follows the pointer in the screen plane through its own depth, and stops
+// at the edge of the coordinate range; one whose target has no world point stays where it is.
+// All are projected before any is carried back: apart, the vertices' steps do not wait on each
+// other.
+void MoveStep(TForm1& form, std::int32_t X, std::int32_t Y)
+{
+    ScreenTargets targets;
+    FindScreenTargets(form, X, Y, targets);
+    for (std::int32_t k = 0; k < targets.count; ++k) {
+        if (!form.Unproject(targets.x[k], targets.y[k], targets.depth[k]))
             continue;
-        const float sx = static_cast<float>(double(X) + form.FProjX - form.FLastX);
-        const float sy = static_cast<float>(double(Y) + form.FProjY - form.FLastY);
-        if (!form.Unproject(sx, sy, form.FProjZ))
-            continue;
+        const std::int32_t i = targets.vertex[k];
         form.FVertexX[i] = ClampToCoordinateRange(form.FProjX);
         form.FVertexY[i] = ClampToCoordinateRange(form.FProjY);
         form.FVertexZ[i] = ClampToCoordinateRange(form.FProjZ);
