@@ -3,11 +3,16 @@
 #include "PatternedImage.h"
 #include "RandomCanvasDrawing.h"
 
+#include "platform/StripWorkers.h"
 #include "platform/TCanvas.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+
+#include <atomic>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -113,4 +118,27 @@ TEST(CanvasInStrips, AReusedFrameIsWhitenedInTheTilesAndAlongTheLinesItsLastFram
         EXPECT_EQ(bitmap.Image().constBits(), pixels) << width;  // drawn in place
         EXPECT_EQ(bitmap.Image(), expected) << width;
     }
+}
+
+// Work given out as before goes first to the threads that took the same strips last time, yet
+// every strip is still done exactly once, whether the run before had as many strips or not.
+TEST(CanvasInStrips, WorkGivenOutAsBeforeDoesEachStripOnce)
+{
+    for (const int count : {12, 12, 5, 12, 1, 0, 40, 40}) {
+        for (const bool asBefore : {false, true, true}) {
+            std::vector<std::atomic<int>> calls(static_cast<std::size_t>(count));
+            const auto work = [&](int k) { ++calls[std::size_t(k)]; };
+            asBefore ? StripWorkers::RunAsBefore(count, work) : StripWorkers::Run(count, work);
+            for (int k = 0; k < count; ++k)
+                ASSERT_EQ(calls[std::size_t(k)].load(), 1) << count << " strips, strip " << k;
+        }
+    }
+    std::atomic<int> done = 0;
+    const auto failing = [&](int k) {
+        ++done;
+        if (k == 7)
+            throw std::runtime_error("strip 7");
+    };
+    EXPECT_THROW(StripWorkers::RunAsBefore(12, failing), std::runtime_error);
+    EXPECT_EQ(done.load(), 12);  // the others are still done
 }

@@ -33,7 +33,7 @@ public:
     {
         for (int i = 0; i < helpers; ++i) {
             try {
-                helpers_.emplace_back([this] { Help(); });
+                helpers_.emplace_back([this, i] { Help(static_cast<signed char>(i + 1)); });
             } catch (const std::system_error&) {
                 break;  // fewer helpers; the calling thread draws what they would have
             }
@@ -48,16 +48,21 @@ public:
     pid_t Owner() const { return pid_; }
     int Threads() const { return static_cast<int>(helpers_.size()) + 1; }
 
-    void Run(int count, const std::function<void(int)>& draw)
+    void Run(int count, const std::function<void(int)>& draw, bool asBefore)
     {
         const std::lock_guard oneFrameAtATime(frames_);
         std::unique_lock lock(mutex_);
         job_ = &draw;
-        count_ = count;
-        next_ = 0;
+        asBefore_ = asBefore && takenBy_.size() == std::size_t(count);
+        if (asBefore_)
+            std::swap(preferred_, takenBy_);
+        takenBy_.assign(std::size_t(count), NoThread);
+        first_ = 0;
+        left_ = count;
         pending_ = count;
+        ++generation_;
         wake_.notify_all();
-        TakeStrips(lock);
+        TakeStrips(lock, Caller);
         done_.wait(lock, [this] { return pending_ == 0; });
         job_ = nullptr;
         if (failure_)
@@ -65,20 +70,26 @@ public:
     }
 
 private:
-    void Help()
+    static constexpr signed char NoThread = -1, Caller = 0;
+
+    void Help(signed char me)
     {
         std::unique_lock lock(mutex_);
+        unsigned seen = 0;
         for (;;) {
-            wake_.wait(lock, [this] { return job_ != nullptr && next_ < count_; });
-            TakeStrips(lock);
+            wake_.wait(lock, [&] { return generation_ != seen; });
+            seen = generation_;
+            TakeStrips(lock, me);
         }
     }
 
     // Draws strips until none is left to take; the lock is held between strips, not during one.
-    void TakeStrips(std::unique_lock<std::mutex>& lock)
+    void TakeStrips(std::unique_lock<std::mutex>& lock, signed char me)
     {
-        while (job_ != nullptr && next_ < count_) {
-            const int strip = next_++;
+        while (job_ != nullptr && left_ > 0) {
+            const int strip = Next(me);
+            takenBy_[std::size_t(strip)] = me;
+            --left_;
             const std::function<void(int)>& draw = *job_;
             lock.unlock();
             std::exception_ptr failure;
@@ -95,12 +106,31 @@ private:
         }
     }
 
+    // The strip for thread me to take: its own from the run before, when asked for, else the first
+    // not taken.
+    int Next(signed char me)
+    {
+        const int count = static_cast<int>(takenBy_.size());
+        if (asBefore_)
+            for (int k = first_; k < count; ++k)
+                if (takenBy_[std::size_t(k)] == NoThread && preferred_[std::size_t(k)] == me)
+                    return k;
+        while (takenBy_[std::size_t(first_)] != NoThread)
+            ++first_;
+        return first_;
+    }
+
     const pid_t pid_;
     std::mutex frames_;
     std::mutex mutex_;
     std::condition_variable wake_, done_;
+    unsigned generation_ = 0;  // counts the jobs
     const std::function<void(int)>* job_ = nullptr;  // set while a frame is drawn
-    int count_ = 0, next_ = 0, pending_ = 0;
+    std::vector<signed char> takenBy_;               // by strip: the thread that took it, or NoThread
+    std::vector<signed char> preferred_;             // by strip: the thread that took it the run before
+    bool asBefore_ = false;
+    int first_ = 0;  // no strip before it is left to take
+    int left_ = 0, pending_ = 0;
     std::exception_ptr failure_;
     std::vector<std::thread> helpers_;
 };
@@ -116,23 +146,27 @@ Pool& ThePool()
     return *pool;
 }
 
-}  // namespace
-
-namespace StripWorkers {
-
-int Threads() { return ThePool().Threads(); }
-
-void Run(int count, const std::function<void(int)>& draw)
+void Spread(int count, const std::function<void(int)>& work, bool asBefore)
 {
     if (count <= 0)
         return;
     Pool& pool = ThePool();
     if (count == 1 || pool.Threads() == 1) {
         for (int k = 0; k < count; ++k)
-            draw(k);
+            work(k);
         return;
     }
-    pool.Run(count, draw);
+    pool.Run(count, work, asBefore);
 }
+
+}  // namespace
+
+namespace StripWorkers {
+
+int Threads() { return ThePool().Threads(); }
+
+void Run(int count, const std::function<void(int)>& draw) { Spread(count, draw, false); }
+
+void RunAsBefore(int count, const std::function<void(int)>& work) { Spread(count, work, true); }
 
 }  // namespace StripWorkers

@@ -13,4 +13,9 @@ int Threads();
 // returns when every call has returned. The first exception a call throws is thrown here then.
 void Run(int count, const std::function<void(int)>& draw);
 
+// As Run, but each k goes first to the thread that took k in the last Run or RunAsBefore of as
+// many, whose caches may still hold what it wrote there; a thread that has none of its own left
+// takes the others'. Without such a run, as Run.
+void RunAsBefore(int count, const std::function<void(int)>& work);
+
 }  // namespace StripWorkers

@@ -1238,6 +1238,15 @@ thread_local std::unique_ptr<TKeptDrawing> spareKept;
 
 }  // namespace
 
+TFrameStrips FrameStrips(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return {std::max(height, 0), 1};
+    const int threads = StripThreads(width, height);
+    const int rows = StripRows(height, threads);
+    return {rows, (height + rows - 1) / rows};
+}
+
 void TCanvas::StartFrame(const TTileMask& notWhite)
 {
     Flush();
@@ -1261,11 +1270,10 @@ void TCanvas::Flush()
     std::unique_ptr<TKeptDrawing> kept = std::move(kept_);
     Surface whole;  // taken here, once: the strips' threads touch no QImage
     if (Acquire(image_, layout_, whole)) {
-        const int rows = StripRows(whole.height, StripWorkers::Threads());
-        const int strips = (whole.height + rows - 1) / rows;
-        StripWorkers::Run(strips, [&](int k) {
-            const int top = k * rows;
-            DrawStrip(Strip(whole, top, std::min(rows, whole.height - top)), whole.height, *kept);
+        const TFrameStrips strips = FrameStrips(image_.width(), image_.height());
+        StripWorkers::Run(strips.count, [&](int k) {
+            const int top = k * strips.rows;
+            DrawStrip(Strip(whole, top, std::min(strips.rows, whole.height - top)), whole.height, *kept);
         });
     }
     kept->Clear();

@@ -71,6 +71,15 @@ struct TEdgesDrawnAgain {
     std::uint32_t backwards = 0;
 };
 
+// How a frame of the given size is drawn (TCanvas::StartFrame): in count strips of rows rows from
+// the top, the last perhaps shorter, spread over the strip workers; one strip when one thread
+// draws it.
+struct TFrameStrips {
+    int rows = 0;
+    int count = 0;
+};
+TFrameStrips FrameStrips(int width, int height);
+
 class TCanvas {
 public:
     // The image must be QImage::Format_RGB32 and must outlive the canvas.

@@ -2,10 +2,15 @@
 // only where a new frame may differ from the shown one.
 #include "platform/TPaintBox.h"
 
+#include "platform/StripWorkers.h"
+
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPaintEvent>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -17,6 +22,7 @@ struct TPaintBox::ChangeScratch {
     std::vector<char> kept;              // by place in the shown frame: drawn alike and in order in the next
     std::vector<std::int32_t> tails;     // longest increasing run: the last place of a run of each length
     std::vector<std::int32_t> previous;  // and each place's predecessor in its run
+    std::vector<QRect> shownAreas;       // the rectangles of a paint, copied in strips
 };
 
 namespace {
@@ -278,5 +284,70 @@ void TPaintBox::paintEvent(QPaintEvent* event)
     showOnly_ = false;
     MatchScreenToSize();
     QPainter painter(this);
-    painter.drawImage(event->rect(), screen_, event->rect());
+    if (!CopyInStrips(painter, event->region()))
+        painter.drawImage(event->rect(), screen_, event->rect());
+}
+
+namespace {
+
+// The image this painter paints on, when its pixels can be written straight: a raster image of the
+// screen's pixels (the window's backing store, as Qt's raster engine gives it), one device pixel
+// per pixel, a whole number of pixels away (offset: where the widget's origin falls on it), and
+// the painter's state as a paint event starts it. Null otherwise.
+QImage* RasterTargetOf(QPainter& painter, QImage::Format screenFormat, QPoint& offset)
+{
+    QPaintEngine* engine = painter.paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster || painter.hasClipping() ||
+        painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return nullptr;
+    QPaintDevice* device = engine->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image)
+        return nullptr;
+    QImage* target = static_cast<QImage*>(device);
+    // The screen's pixels are opaque: as RGB32 or as premultiplied ARGB32 they are the same bytes.
+    const bool samePixels = target->format() == screenFormat || target->format() == QImage::Format_ARGB32_Premultiplied;
+    if (!samePixels || target->devicePixelRatio() != 1.0)
+        return nullptr;
+    const QTransform& t = painter.deviceTransform();
+    constexpr double Far = 1 << 24;
+    if (t.type() > QTransform::TxTranslate || std::abs(t.dx()) > Far || std::abs(t.dy()) > Far ||
+        t.dx() != std::trunc(t.dx()) || t.dy() != std::trunc(t.dy()))
+        return nullptr;
+    offset = QPoint(int(t.dx()), int(t.dy()));
+    return target;
+}
+
+}  // namespace
+
+// Copies the screen onto the image the paint goes to, in the strips the frame was drawn in, each
+// by the thread that drew it: from its own caches, where one thread copying the whole would read
+// most of it from the others'. False, and nothing copied, when the frame is drawn on one thread or
+// the paint's pixels cannot be written straight.
+bool TPaintBox::CopyInStrips(QPainter& painter, const QRegion& region)
+{
+    const TFrameStrips strips = FrameStrips(screen_.width(), screen_.height());
+    QPoint offset;
+    QImage* target = strips.count > 1 ? RasterTargetOf(painter, screen_.format(), offset) : nullptr;
+    if (target == nullptr)
+        return false;
+    // Within the paint's region and the widget, and within what the engine lets the paint touch.
+    QRegion allowed = region & rect() & target->rect().translated(-offset);
+    if (const QRegion system = painter.paintEngine()->systemClip(); !system.isEmpty())
+        allowed &= system.translated(-offset);
+    std::vector<QRect>& areas = scratch_->shownAreas;
+    areas.assign(allowed.begin(), allowed.end());
+    uchar* const to = target->bits();
+    const qsizetype toLine = target->bytesPerLine();
+    const uchar* const from = std::as_const(screen_).bits();
+    const qsizetype fromLine = screen_.bytesPerLine();
+    StripWorkers::RunAsBefore(strips.count, [&](int k) {
+        const int top = k * strips.rows, bottom = top + strips.rows;
+        for (const QRect& area : areas) {
+            const auto bytes = std::size_t(area.width()) * 4;
+            for (int y = std::max(top, area.top()), end = std::min(bottom, area.bottom() + 1); y < end; ++y)
+                std::memcpy(to + qsizetype{y + offset.y()} * toLine + qsizetype{area.left() + offset.x()} * 4,
+                            from + qsizetype{y} * fromLine + qsizetype{area.left()} * 4, bytes);
+        }
+    });
+    return true;
 }

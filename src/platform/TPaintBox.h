@@ -10,6 +10,7 @@
 #include "platform/TCanvas.h"
 
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 
 #include <array>
@@ -35,6 +36,8 @@ struct TFrameRecord {
     // Where the frame drew on its blank start (a white bitmap); the rest stayed white.
     TTileMask drawn;
 };
+
+class QPainter;
 
 class TPaintBox : public QWidget {
     Q_OBJECT
@@ -75,6 +78,7 @@ protected:
 
 private:
     void MatchScreenToSize();
+    bool CopyInStrips(QPainter& painter, const QRegion& region);
     bool Replace(QImage&& frame);
     QRect ChangedArea(const TFrameRecord& next);
     void ShowArea(const QRect& area);
