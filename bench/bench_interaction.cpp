@@ -1,6 +1,7 @@
 // Pointer interaction cost: one mouse move of a move drag that carries a full model (1000
 // vertices, all selected, 1000 faces), which projects, unprojects and redraws everything; once
-// through the handler alone, and once from the window's event to the pixels in its backing store.
+// through the handler alone, and once from the window's event to the pixels in its backing store,
+// also in turns with Redraw alone.
 #include "BenchModels.h"
 #include "app/TClientArea.h"
 
@@ -10,6 +11,11 @@
 #include <QMouseEvent>
 #include <QWindow>
 #include <QScreen>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -73,14 +79,15 @@ void ShowSized(TForm1& form, BenchSize size)
     }
 }
 
-void MoveDragShown(benchmark::State& state, BenchSize size)
+// A shown window whose whole model is selected and grabbed at vertex 0 by a press through the
+// window: where the press was, or nothing (and the benchmark skipped) when that could not be done.
+std::optional<QPoint> StartShownMoveDrag(benchmark::State& state, TForm1& form, BenchSize size)
 {
-    TForm1 form;
     BuildBenchModel(form, BenchModel::MoveDrag, size);
     ShowSized(form, size);
     if (form.PaintBox1->size() != QSize(size.width, size.height)) {
         state.SkipWithError("the window could not be given the drawing area's size");
-        return;
+        return std::nullopt;
     }
     form.Redraw();
     QApplication::processEvents();
@@ -89,23 +96,73 @@ void MoveDragShown(benchmark::State& state, BenchSize size)
     SendThroughWindow(form, QEvent::MouseButtonPress, at, Qt::LeftButton);
     if (form.FDragMode != dmMove) {
         state.SkipWithError("the press did not start a move drag");
-        return;
+        return std::nullopt;
     }
-    int step = 0;
-    for (auto _ : state) {
-        const int dx = (step++ & 1) ? -1 : 1;
-        SendThroughWindow(form, QEvent::MouseMove, QPoint(at.x() + dx, at.y()), Qt::NoButton);
-        QApplication::processEvents();  // the paint into the backing store
-    }
-    if (form.FLastX != at.x() + ((step & 1) ? 1 : -1)) {
-        state.SkipWithError("the moves did not reach the handler");
-        return;
-    }
-    // The frame must have reached the backing store: the grabbed vertex shows its red mark.
+    return at;
+}
+
+// One move of the drag, a pixel to and fro, and the paint into the backing store.
+void ShownMoveStep(TForm1& form, QPoint at, int& step)
+{
+    const int dx = (step++ & 1) ? -1 : 1;
+    SendThroughWindow(form, QEvent::MouseMove, QPoint(at.x() + dx, at.y()), Qt::NoButton);
+    QApplication::processEvents();
+}
+
+// The frame must have reached the backing store: the grabbed vertex shows its red mark.
+void EndShownMoveDrag(benchmark::State& state, TForm1& form, QPoint at)
+{
     const QRgb shown = ShownPixel(form, VertexZeroInClientArea(form) - QPoint(0, form.PaintBox1->y()));
     if (shown != qRgb(255, 0, 0))
         state.SkipWithError("the moved frame did not reach the window's backing store");
     SendThroughWindow(form, QEvent::MouseButtonRelease, at, Qt::LeftButton);
+}
+
+void MoveDragShown(benchmark::State& state, BenchSize size)
+{
+    TForm1 form;
+    const std::optional<QPoint> at = StartShownMoveDrag(state, form, size);
+    if (!at)
+        return;
+    int step = 0;
+    for (auto _ : state)
+        ShownMoveStep(form, *at, step);
+    if (form.FLastX != at->x() + ((step & 1) ? 1 : -1)) {
+        state.SkipWithError("the moves did not reach the handler");
+        return;
+    }
+    EndShownMoveDrag(state, form, *at);
+}
+
+// The shown move drag and Redraw alone in turns within one run, a few dozen steps of each at a
+// time: on a machine shared with others the two, measured apart, swing with its load by half, and
+// their ratio with them. The time is the shown step's; the counter RedrawAlone is Redraw's, in ms.
+void MoveDragShownPaired(benchmark::State& state, BenchSize size)
+{
+    constexpr int StepsInTurn = 32;
+    TForm1 form, alone;
+    const std::optional<QPoint> at = StartShownMoveDrag(state, form, size);
+    if (!at)
+        return;
+    BuildBenchModel(alone, BenchModel::MoveDrag, size);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration aloneTime{};
+    int step = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < StepsInTurn; ++i)
+            ShownMoveStep(form, *at, step);
+        const Clock::time_point shown = Clock::now();
+        for (int i = 0; i < StepsInTurn; ++i) {
+            alone.Redraw();
+            benchmark::DoNotOptimize(std::as_const(*alone.PaintBox1).Screen().constBits());
+        }
+        aloneTime += Clock::now() - shown;
+        state.SetIterationTime(std::chrono::duration<double>(shown - start).count() / StepsInTurn);
+    }
+    const double steps = double(state.iterations()) * StepsInTurn;
+    state.counters["RedrawAlone"] = std::chrono::duration<double, std::milli>(aloneTime).count() / std::max(steps, 1.0);
+    EndShownMoveDrag(state, form, *at);
 }
 
 [[maybe_unused]] const bool registered = [] {
@@ -113,6 +170,9 @@ void MoveDragShown(benchmark::State& state, BenchSize size)
         benchmark::RegisterBenchmark(("MoveDrag/" + size.Name()).c_str(), MoveDrag, size)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("MoveDragShown/" + size.Name()).c_str(), MoveDragShown, size)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("MoveDragShownPaired/" + size.Name()).c_str(), MoveDragShownPaired, size)
+            ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
     return true;

@@ -3,9 +3,9 @@
 # repetitions interleaved, and prints the figures that matter as ratios against references measured
 # in the same run: Redraw against QPainter drawing the same primitives and against the frame's
 # floor (one clear plus one copy), also while the view turns, the worst case against a plain fill
-# of its spans, the shown move drag against Redraw alone, load against a bare pass over the same
-# bytes, the clean-up against one pass over the faces, the pickers against projecting the same
-# points. Each ratio is the median of the per-repetition ratios; the spread is their lowest and
+# of its spans, the shown move drag against Redraw alone (timed in turns within one benchmark, and
+# apart), load against a bare pass over the same bytes, the clean-up against one pass over the
+# faces, the pickers against projecting the same points. Each ratio is the median of the per-repetition ratios; the spread is their lowest and
 # highest.
 #
 #   scripts/bench.sh [REPETITIONS] [benchmark arguments...]    (5 repetitions by default)
@@ -34,13 +34,17 @@ report = json.load(open(sys.argv[1]))
 cores = sys.argv[2]
 to_ms = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
-# Time of each repetition of each benchmark, in milliseconds.
+# Time of each repetition of each benchmark, in milliseconds; a benchmark that times a reference
+# in turns with itself gives it as a counter, in milliseconds, listed as NAME:COUNTER.
 runs = {}
 for b in report["benchmarks"]:
     if b.get("run_type") != "iteration" or b.get("error_occurred"):
         continue
-    name = b.get("run_name", b["name"])
-    runs.setdefault(name, {})[b.get("repetition_index", 0)] = b["real_time"] * to_ms[b["time_unit"]]
+    name = b.get("run_name", b["name"]).removesuffix("/manual_time")
+    repetition = b.get("repetition_index", 0)
+    runs.setdefault(name, {})[repetition] = b["real_time"] * to_ms[b["time_unit"]]
+    if "RedrawAlone" in b:
+        runs.setdefault(name + ":RedrawAlone", {})[repetition] = b["RedrawAlone"]
 
 
 def shown(ms):
@@ -78,7 +82,9 @@ for size, floor_target in (("602x346", 8), ("1920x1080", 1.5)):
         row(f"Redraw {model} {size} / QPainter (stress)", f"Redraw/{model}/{size}", f"QPainter/{model}/{size}")
         row(f"Redraw {model} {size} / frame floor (stress)", f"Redraw/{model}/{size}", f"FrameFloor/{size}")
     row(f"Redraw Covering {size} / plain fill of its spans", f"Redraw/Covering/{size}", f"PlainSpans/Covering/{size}", 2)
-    row(f"Move drag shown {size} / Redraw alone", f"MoveDragShown/{size}", f"Redraw/MoveDrag/{size}", 1.3)
+    row(f"Move drag shown {size} / Redraw alone, in turns", f"MoveDragShownPaired/{size}",
+        f"MoveDragShownPaired/{size}:RedrawAlone", 1.3)
+    row(f"Move drag shown {size} / Redraw alone, measured apart", f"MoveDragShown/{size}", f"Redraw/MoveDrag/{size}")
     row(f"Move drag handler {size} / Redraw alone", f"MoveDrag/{size}", f"Redraw/MoveDrag/{size}")
 for arg, flavour in (("0", "plain"), ("1", "line-numbered")):
     row(f"Load {flavour} / bare from_chars pass", f"BM_LoadListing/{arg}", f"BM_BarePassListing/{arg}", 3)
@@ -90,5 +96,7 @@ row("PickFace / projecting the face corners", "BM_PickFace_FullModel", "BM_Proje
 print()
 print("All figures (medians):")
 for name, times in runs.items():
+    if ":" in name:
+        continue
     print(f"  {name:<46} {shown(statistics.median(times.values())):>12}")
 PY
