@@ -260,13 +260,15 @@ BENCHMARK(BM_FacePass)->Unit(benchmark::kMicrosecond);
 void BM_PurgeOrphanVertices_FullModel(benchmark::State& state)
 {
     auto form = MakeBenchForm(BenchModel::Grid, {602, 346});
+    std::int32_t unused[MaxFaces][4];
+    for (int f = 0; f < MaxFaces; ++f)
+        for (int k = 0; k < 4; ++k)
+            unused[f][k] = MaxVertices + k;  // beyond every live vertex: nothing is used
+    // The faces are put back by one copy inside the timing (a few hundred nanoseconds): pausing the
+    // timers costs more, and swings with the machine's clock calls.
     for (auto _ : state) {
-        state.PauseTiming();
-        form->FVertexCount = 1000;
-        for (int f = 0; f < 1000; ++f)
-            for (int k = 0; k < 4; ++k)
-                form->FFaces[f][k] = 1000 + k;  // beyond every live vertex: nothing is used
-        state.ResumeTiming();
+        form->FVertexCount = MaxVertices;
+        std::memcpy(form->FFaces, unused, sizeof unused);
         form->PurgeOrphanVertices();
     }
 }

@@ -34,16 +34,15 @@ void CollapseToTriangle(std::int32_t c[4], int k)
     c[3] = c[2];
 }
 
-// How many live corners name each vertex 0 <= v < vertexCount; corners outside that range are
-// counted nowhere, as they match no vertex.
-void CountUses(const std::int32_t (*faces)[4], std::int32_t faceCount, std::int32_t vertexCount,
-               std::int32_t uses[])
+// Which vertices 0 <= v < vertexCount a live corner names; corners outside that range mark
+// nothing, as they match no vertex.
+void MarkUsed(const std::int32_t (*faces)[4], std::int32_t faceCount, std::int32_t vertexCount, bool used[])
 {
-    std::fill_n(uses, vertexCount, 0);
+    std::fill_n(used, vertexCount, false);
     for (std::int32_t f = 0; f < faceCount; ++f)
         for (int k = 0; k < 4; ++k)
             if (faces[f][k] >= 0 && faces[f][k] < vertexCount)
-                ++uses[faces[f][k]];
+                used[faces[f][k]] = true;  // stored, not counted: no vertex's marks wait on each other
 }
 
 }  // namespace
@@ -72,21 +71,21 @@ std::int32_t NormalizeFaceList(std::int32_t (*faces)[4], std::int32_t faceCount,
     return faceCount;
 }
 
-// One pass counts the uses of every vertex, one compacts the used ones in order, one renumbers
+// One pass marks the vertices the faces use, one compacts the used ones in order, one renumbers
 // the corners. Corners beyond the vertices drop by the number deleted and negative corners stay,
 // and the entries freed at the end all repeat the old last vertex: exactly what deleting the
 // vertices one at a time, renumbering after each, leaves behind.
 std::int32_t PurgeOrphans(float* x, float* y, float* z, std::int32_t vertexCount, std::int32_t (*faces)[4],
                           std::int32_t faceCount, std::int32_t* newIndexOfVertex)
 {
-    std::int32_t uses[MaxVertices + 1];
+    bool used[MaxVertices + 1];
     std::int32_t newIndex[MaxVertices + 1];
     const std::int32_t count = std::clamp(vertexCount, 0, MaxVertices);
-    CountUses(faces, faceCount, count, uses);
+    MarkUsed(faces, faceCount, count, used);
     std::int32_t kept = 0;
     for (std::int32_t i = 0; i < count; ++i) {
-        newIndex[i] = uses[i] > 0 ? kept : -1;
-        if (uses[i] == 0)
+        newIndex[i] = used[i] ? kept : -1;
+        if (!used[i])
             continue;
         x[kept] = x[i];
         y[kept] = y[i];
