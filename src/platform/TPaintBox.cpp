@@ -14,7 +14,8 @@
 #include <limits>
 #include <utility>
 
-// What comparing two frames' records works with, kept so that a redraw allocates nothing.
+// What comparing two frames' records, and copying a frame into the window, work with: kept so that
+// a redraw and its paint allocate nothing.
 struct TPaintBox::ChangeScratch {
     std::vector<std::int32_t> placeOf;   // by item id: its place in the shown frame, or -1
     std::vector<std::int32_t> matched;   // by place in the next frame: where the item, unchanged, was
