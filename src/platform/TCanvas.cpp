@@ -1262,23 +1262,47 @@ void TCanvas::StartFrame(const TTileMask& notWhite)
     kept_->notWhite = notWhite;
 }
 
-void TCanvas::Flush()
+void TCanvas::Flush() { Flush({}); }
+
+bool TCanvas::Flush(const std::function<void(int top, int bottom)>& done)
 {
     layout_.held = nullptr;
     if (!kept_)
-        return;
+        return false;
     std::unique_ptr<TKeptDrawing> kept = std::move(kept_);
     Surface whole;  // taken here, once: the strips' threads touch no QImage
     if (Acquire(image_, layout_, whole)) {
         const TFrameStrips strips = FrameStrips(image_.width(), image_.height());
         StripWorkers::Run(strips.count, [&](int k) {
-            const int top = k * strips.rows;
-            DrawStrip(Strip(whole, top, std::min(strips.rows, whole.height - top)), whole.height, *kept);
+            const int top = k * strips.rows, rows = std::min(strips.rows, whole.height - top);
+            DrawStrip(Strip(whole, top, rows), whole.height, *kept);
+            if (done)
+                done(top, top + rows);
         });
     }
     kept->Clear();
     spareKept = std::move(kept);
+    return true;
 }
+
+TUnfinishedDrawing TCanvas::TakeUnfinished()
+{
+    layout_.held = nullptr;
+    TUnfinishedDrawing unfinished;
+    unfinished.kept_ = std::move(kept_);
+    return unfinished;
+}
+
+void TCanvas::Resume(TUnfinishedDrawing&& unfinished)
+{
+    Flush();
+    kept_ = std::move(unfinished.kept_);
+}
+
+TUnfinishedDrawing::TUnfinishedDrawing() = default;
+TUnfinishedDrawing::~TUnfinishedDrawing() = default;
+TUnfinishedDrawing::TUnfinishedDrawing(TUnfinishedDrawing&&) noexcept = default;
+TUnfinishedDrawing& TUnfinishedDrawing::operator=(TUnfinishedDrawing&&) noexcept = default;
 
 TCanvas::TCanvas(QImage& image) : image_(image) {}
 TCanvas::~TCanvas() = default;

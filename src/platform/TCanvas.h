@@ -26,6 +26,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -80,6 +81,20 @@ struct TFrameStrips {
 };
 TFrameStrips FrameStrips(int width, int height);
 
+// A frame's drawing calls that were kept and not drawn yet, handed with its image from the canvas
+// that started the frame to the one that takes the image over (TCanvas::TakeUnfinished, Resume).
+class TUnfinishedDrawing {
+public:
+    TUnfinishedDrawing();
+    ~TUnfinishedDrawing();
+    TUnfinishedDrawing(TUnfinishedDrawing&&) noexcept;
+    TUnfinishedDrawing& operator=(TUnfinishedDrawing&&) noexcept;
+
+private:
+    friend class TCanvas;
+    std::unique_ptr<TKeptDrawing> kept_;
+};
+
 class TCanvas {
 public:
     // The image must be QImage::Format_RGB32 and must outlive the canvas.
@@ -124,6 +139,16 @@ public:
     // Ends the frame: draws what was kept, if anything, and goes back to taking the image's pixels
     // for every call.
     void Flush();
+    // As Flush; once a strip's rows top..bottom-1 are drawn, calls done(top, bottom) on the thread
+    // that drew them, while they are in its caches. False, and done never called, when nothing was
+    // kept.
+    bool Flush(const std::function<void(int top, int bottom)>& done);
+    // Hands over what was kept of the frame, undrawn, for the canvas its image goes to; this one
+    // takes the image's pixels for every call again.
+    TUnfinishedDrawing TakeUnfinished();
+    // Goes on with a frame another canvas started on the pixels this canvas's image now holds (the
+    // image was moved here): what it kept is drawn by the next Flush. Draws what this one kept first.
+    void Resume(TUnfinishedDrawing&& unfinished);
 
     QImage& Image()
     {
@@ -211,6 +236,13 @@ public:
     QImage TakeImage()
     {
         canvas_.Flush();
+        return std::exchange(image_, QImage());
+    }
+    // Hands the image over before the frame is drawn on it, with what is still to draw (for the
+    // canvas that takes the image, TCanvas::Resume); the bitmap is empty afterwards.
+    QImage TakeUnfinished(TUnfinishedDrawing& rest)
+    {
+        rest = canvas_.TakeUnfinished();
         return std::exchange(image_, QImage());
     }
 

@@ -152,15 +152,36 @@ TPaintBox::~TPaintBox() = default;
 QImage& TPaintBox::Screen()
 {
     MatchScreenToSize();
+    FinishScreen();
     screenIsRecord_ = false;
+    return screen_;
+}
+
+const QImage& TPaintBox::Screen() const
+{
+    FinishScreen();
     return screen_;
 }
 
 TCanvas& TPaintBox::Canvas()
 {
     MatchScreenToSize();
+    FinishScreen();
     screenIsRecord_ = false;
     return *canvas_;
+}
+
+// Draws what is still to draw of the screen's frame, done as TCanvas::Flush says; false when
+// nothing was left. A frame that cannot be finished (no memory for a strip's work) stays as far as
+// it got, known to be no frame's.
+bool TPaintBox::FinishScreen(const std::function<void(int top, int bottom)>& done) const noexcept
+{
+    try {
+        return canvas_->Flush(done);
+    } catch (...) {
+        screenIsRecord_ = false;
+        return false;
+    }
 }
 
 void TPaintBox::Invalidate() { ShowArea(rect()); }
@@ -178,31 +199,36 @@ void TPaintBox::ShowArea(const QRect& area)
 
 // Makes frame the screen when it fits, keeping the old screen as the spare; false when it was
 // copied onto the screen instead.
-bool TPaintBox::Replace(QImage&& frame)
+bool TPaintBox::Replace(QImage&& frame, TUnfinishedDrawing&& rest)
 {
     MatchScreenToSize();
+    FinishScreen();  // the spare must hold the frame its record tells of
     if (frame.size() == screen_.size() && frame.format() == screen_.format()) {
         std::swap(screen_, frame);
         spare_ = std::move(frame);
         spareIsRecord_ = screenIsRecord_;
+        canvas_->Resume(std::move(rest));
         return true;
     }
+    TCanvas finishing(frame);
+    finishing.Resume(std::move(rest));
+    finishing.Flush();
     canvas_->Draw(0, 0, frame);
     return false;
 }
 
 void TPaintBox::Show(QImage&& frame)
 {
-    Replace(std::move(frame));
+    Replace(std::move(frame), TUnfinishedDrawing());
     spareIsRecord_ = false;  // its record stays record_, which the next frame's record replaces
     screenIsRecord_ = false;
     Invalidate();
 }
 
-void TPaintBox::Show(QImage&& frame, TFrameRecord&& record)
+void TPaintBox::Show(QImage&& frame, TFrameRecord&& record, TUnfinishedDrawing&& rest)
 {
     const bool known = screenIsRecord_ && windowIsScreen_;
-    const bool replaced = Replace(std::move(frame));
+    const bool replaced = Replace(std::move(frame), std::move(rest));
     const QRect area = replaced && known ? ChangedArea(record) : rect();
     if (replaced) {
         std::swap(record_, record);
@@ -285,8 +311,10 @@ void TPaintBox::paintEvent(QPaintEvent* event)
     showOnly_ = false;
     MatchScreenToSize();
     QPainter painter(this);
-    if (!CopyInStrips(painter, event->region()))
+    if (!CopyInStrips(painter, event->region())) {
+        FinishScreen();
         painter.drawImage(event->rect(), screen_, event->rect());
+    }
 }
 
 namespace {
@@ -322,8 +350,9 @@ QImage* RasterTargetOf(QPainter& painter, QImage::Format screenFormat, QPoint& o
 
 // Copies the screen onto the image the paint goes to, in the strips the frame was drawn in, each
 // by the thread that drew it: from its own caches, where one thread copying the whole would read
-// most of it from the others'. False, and nothing copied, when the frame is drawn on one thread or
-// the paint's pixels cannot be written straight.
+// most of it from the others'. A frame still to finish is copied strip by strip as it is drawn.
+// False, and nothing copied or drawn, when the frame is drawn on one thread or the paint's pixels
+// cannot be written straight.
 bool TPaintBox::CopyInStrips(QPainter& painter, const QRegion& region)
 {
     const TFrameStrips strips = FrameStrips(screen_.width(), screen_.height());
@@ -341,14 +370,15 @@ bool TPaintBox::CopyInStrips(QPainter& painter, const QRegion& region)
     const qsizetype toLine = target->bytesPerLine();
     const uchar* const from = std::as_const(screen_).bits();
     const qsizetype fromLine = screen_.bytesPerLine();
-    StripWorkers::RunAsBefore(strips.count, [&](int k) {
-        const int top = k * strips.rows, bottom = top + strips.rows;
+    const auto copy = [&](int top, int bottom) {
         for (const QRect& area : areas) {
             const auto bytes = std::size_t(area.width()) * 4;
             for (int y = std::max(top, area.top()), end = std::min(bottom, area.bottom() + 1); y < end; ++y)
                 std::memcpy(to + qsizetype{y + offset.y()} * toLine + qsizetype{area.left() + offset.x()} * 4,
                             from + qsizetype{y} * fromLine + qsizetype{area.left()} * 4, bytes);
         }
-    });
+    };
+    if (!FinishScreen(copy))
+        StripWorkers::RunAsBefore(strips.count, [&](int k) { copy(k * strips.rows, (k + 1) * strips.rows); });
     return true;
 }

@@ -53,15 +53,18 @@ public:
     QImage& Screen();
     TCanvas& Canvas();
     // The on-screen image, to read.
-    const QImage& Screen() const { return screen_; }
+    const QImage& Screen() const;
     // Shows the current Screen() without asking OnPaint to draw again.
     void Invalidate();
     // Makes frame the on-screen image and shows it. A frame not of the screen's size is copied
     // onto the screen at (0, 0) instead, clipped.
     void Show(QImage&& frame);
     // As Show(frame), but repaints only where the frame may differ from the one shown before, as
-    // the two frames' records tell; the whole screen when that is not known.
-    void Show(QImage&& frame, TFrameRecord&& record);
+    // the two frames' records tell; the whole screen when that is not known. A frame may come
+    // before it is drawn, with what is still to draw on it (TBitmap::TakeUnfinished): it is
+    // finished when the screen is next reached, or by the paint, which copies each strip into the
+    // window as soon as it is drawn.
+    void Show(QImage&& frame, TFrameRecord&& record, TUnfinishedDrawing&& rest = TUnfinishedDrawing());
     // A record to describe the next frame in, reusing the storage of an old one: no background and
     // no items, and as drawn where the spare image (TakeSpare, to be taken after this) may hold
     // other pixels than white.
@@ -78,8 +81,9 @@ protected:
 
 private:
     void MatchScreenToSize();
+    bool FinishScreen(const std::function<void(int top, int bottom)>& done = {}) const noexcept;
     bool CopyInStrips(QPainter& painter, const QRegion& region);
-    bool Replace(QImage&& frame);
+    bool Replace(QImage&& frame, TUnfinishedDrawing&& rest);
     QRect ChangedArea(const TFrameRecord& next);
     void ShowArea(const QRect& area);
 
@@ -89,9 +93,10 @@ private:
     bool showOnly_ = false;
     bool inPaint_ = false;
     bool paintCoversAll_ = false;  // the paint in progress repaints the whole widget
-    // The record of the screen's frame, and whether the screen holds exactly that frame.
+    // The record of the screen's frame, and whether the screen holds exactly that frame (or will,
+    // once finished: finishing it may find that it cannot).
     TFrameRecord record_;
-    bool screenIsRecord_ = false;
+    mutable bool screenIsRecord_ = false;
     // The window shows the screen once the paints asked for are done.
     bool windowIsScreen_ = false;
     // The same of the spare image.

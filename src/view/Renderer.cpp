@@ -275,8 +275,11 @@ void TForm1::Redraw()
             DrawFaces(*this, canvas, record);
         if (FDragMode == dmBand)
             DrawBand(FBand, canvas, record);
-        // Handed over whole, and shown by one copy of the part that changed.
-        PaintBox1->Show(bitmap.TakeImage(), std::move(record));
+        // Handed over whole and undrawn: the paint draws it, and copies the part that changed
+        // into the window strip by strip as it is drawn.
+        TUnfinishedDrawing rest;
+        QImage frame = bitmap.TakeUnfinished(rest);
+        PaintBox1->Show(std::move(frame), std::move(record), std::move(rest));
     } catch (...) {
         // A failed redraw is dropped silently (a point without an image, no memory for the
         // bitmap): the previous picture stays on screen.
