@@ -236,6 +236,42 @@ TEST_F(ShownFrame, LargeWindowShowsTheWholeFrameAfterEveryStep)
     Walk(20261227, 3);
 }
 
+// A large frame is handed to the drawing area before it is drawn. Frames that follow each other
+// before a paint, and lines drawn onto the screen over one, must find it drawn.
+TEST_F(ShownFrame, LargeFramesShownBeforeTheyAreDrawnAreDrawnInOrder)
+{
+    form->resize(form->size() + QSize(520, 400));
+    Settle();
+    std::mt19937 rng(20261223);
+    for (int round = 0; round < 4; ++round) {
+        form->NewModel();
+        RandomModel(*form, rng);
+        form->Redraw();
+        Settle();
+        for (int frame = 0; frame < 3; ++frame) {  // each moving the whole model far: frames differ everywhere
+            for (int i = 0; i < form->FVertexCount; ++i)
+                form->FVertexX[i] += float(frame % 2 ? -90 : 60);
+            form->Redraw();
+        }
+        const QImage last = DrawnAfresh();
+        Settle();
+        ASSERT_EQ(FirstDifference(), "") << "round " << round;
+        ASSERT_TRUE(Drawn() == last) << "round " << round;
+
+        form->FVertexX[0] += 40.0f;
+        form->Redraw();
+        TCanvas& canvas = form->PaintBox1->Canvas();
+        canvas.Pen.Color = clBlue;
+        const TPoint line[2] = {{5, 5}, {700, 500}};
+        canvas.Polyline(line, 2);
+        QImage lined = DrawnAfresh();
+        TCanvas over(lined);
+        over.Pen.Color = clBlue;
+        over.Polyline(line, 2);
+        ASSERT_TRUE(Drawn() == lined) << "round " << round;
+    }
+}
+
 // A small square whose corner vertex moves a few pixels.
 class SmallChange : public ShownFrame {
 protected:

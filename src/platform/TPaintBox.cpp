@@ -166,7 +166,6 @@ const QImage& TPaintBox::Screen() const
 TCanvas& TPaintBox::Canvas()
 {
     MatchScreenToSize();
-    FinishScreen();
     screenIsRecord_ = false;
     return *canvas_;
 }
