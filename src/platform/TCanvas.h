@@ -219,7 +219,8 @@ private:
 };
 
 // An off-screen bitmap: a white RGB32 image with a fresh canvas (black pen, white solid brush).
-// Its canvas starts a frame (TCanvas::StartFrame): a large one is drawn when the image is read or taken.
+// Its canvas starts a frame (TCanvas::StartFrame): a large one is drawn when the image is read or
+// taken, or by the canvas it is handed to unfinished.
 class TBitmap {
 public:
     // Draws into reuse when it is an RGB32 image of this size, so no pixels are allocated; then only
