@@ -1,8 +1,12 @@
 // View transform: presets, projection in both kinds, and the round trip back to the world.
 #include "ModelFixture.h"
+#include "view/Projection.h"
+#include "view/Unprojection.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <random>
 
 namespace {
@@ -94,6 +98,45 @@ TEST(ViewTransform, UnprojectInvertsProjectInBothKinds)
         EXPECT_NEAR(form->FProjX, x, 1e-3f);
         EXPECT_NEAR(form->FProjY, y, 1e-3f);
         EXPECT_NEAR(form->FProjZ, z, 1e-3f);
+    }
+}
+
+// Many points carried back at once give, point by point, the bits and the answer of Unproject: on
+// random views and points, and where the perspective divides by zero or a result overflows.
+TEST(ViewTransform, UnprojectingManyAtOnceGivesUnprojectsBits)
+{
+    auto form = MakeForm();
+    std::mt19937 random(20261223);
+    std::uniform_real_distribution<float> coordinate(-3000, 3000), angle(0, FullTurn), zoom(0.1f, 40);
+    constexpr int Count = 37;  // odd: the last point goes alone
+    for (int trial = 0; trial < 400; ++trial) {
+        form->FParallel = trial % 2 == 0;
+        form->FScale = zoom(random);
+        form->SetRotation(angle(random), angle(random));
+        float x[Count], y[Count], depth[Count];
+        for (int i = 0; i < Count; ++i) {
+            x[i] = coordinate(random), y[i] = coordinate(random), depth[i] = coordinate(random);
+            switch (i % 9) {
+            case 0: depth[i] = static_cast<float>(-EyeDistance * form->FScale); break;  // the eye's plane
+            case 1: depth[i] = 3e38f; break;                                             // past float range
+            case 2: x[i] = -3e38f; break;
+            default: break;
+            }
+        }
+        float wx[Count], wy[Count], wz[Count];
+        bool valid[Count];
+        const float before[3] = {form->FProjX, form->FProjY, form->FProjZ};
+        UnprojectEach(*form, Count, x, y, depth, wx, wy, wz, valid);
+        ASSERT_EQ(form->FProjX, before[0]);
+        ASSERT_EQ(form->FProjY, before[1]);
+        ASSERT_EQ(form->FProjZ, before[2]);
+        for (int i = 0; i < Count; ++i) {
+            const bool expected = form->Unproject(x[i], y[i], depth[i]);
+            ASSERT_EQ(valid[i], expected) << "trial " << trial << " point " << i;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(wx[i]), std::bit_cast<std::uint32_t>(form->FProjX)) << trial << " " << i;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(wy[i]), std::bit_cast<std::uint32_t>(form->FProjY)) << trial << " " << i;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(wz[i]), std::bit_cast<std::uint32_t>(form->FProjZ)) << trial << " " << i;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "interaction/CoordinateRange.h"
 #include "interaction/FaceCreation.h"
 #include "view/Matrix3.h"
+#include "view/Unprojection.h"
 
 #include <QAction>
 
@@ -153,6 +154,12 @@ struct ScreenTargets {
     float x[MaxVertices + 1], y[MaxVertices + 1], depth[MaxVertices + 1];
 };
 
+// Where the targets are in the world, and whether each has a world point.
+struct WorldTargets {
+    float x[MaxVertices + 1], y[MaxVertices + 1], z[MaxVertices + 1];
+    bool valid[MaxVertices + 1];
+};
+
 void FindScreenTargets(TForm1& form, std::int32_t X, std::int32_t Y, ScreenTargets& targets)
 {
     for (std::int32_t i = 0; i < form.FVertexCount; ++i) {
@@ -168,19 +175,27 @@ void FindScreenTargets(TForm1& form, std::int32_t X, std::int32_t Y, ScreenTarge
 
 // Every selected vertex follows the pointer in the screen plane through its own depth, and stops
 // at the edge of the coordinate range; one whose target has no world point stays where it is.
-// All are projected before any is carried back: apart, the vertices' steps do not wait on each
-// other.
+// All are projected before any is carried back, and carried back two at a time: apart, the
+// vertices' steps do not wait on each other.
 void MoveStep(TForm1& form, std::int32_t X, std::int32_t Y)
 {
     ScreenTargets targets;
     FindScreenTargets(form, X, Y, targets);
+    WorldTargets world;
+    UnprojectEach(form, targets.count, targets.x, targets.y, targets.depth, world.x, world.y, world.z, world.valid);
     for (std::int32_t k = 0; k < targets.count; ++k) {
-        if (!form.Unproject(targets.x[k], targets.y[k], targets.depth[k]))
+        if (!world.valid[k])
             continue;
         const std::int32_t i = targets.vertex[k];
-        form.FVertexX[i] = ClampToCoordinateRange(form.FProjX);
-        form.FVertexY[i] = ClampToCoordinateRange(form.FProjY);
-        form.FVertexZ[i] = ClampToCoordinateRange(form.FProjZ);
+        form.FVertexX[i] = ClampToCoordinateRange(world.x[k]);
+        form.FVertexY[i] = ClampToCoordinateRange(world.y[k]);
+        form.FVertexZ[i] = ClampToCoordinateRange(world.z[k]);
+    }
+    if (targets.count > 0) {  // as the last point carried back leaves the form's results
+        const std::int32_t last = targets.count - 1;
+        form.FProjX = world.x[last];
+        form.FProjY = world.y[last];
+        form.FProjZ = world.z[last];
     }
     form.Redraw();
 }
