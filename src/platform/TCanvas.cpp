@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <cassert>
 #include <climits>
 #include <cstdlib>
@@ -1116,6 +1117,25 @@ struct TKeptDrawing {
         const auto clamp = [](std::int64_t row) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(row, -1, INT32_MAX)); };
         rows.insert(rows.end(), {clamp(top), clamp(bottom)});
     }
+    // The 3 x 3 marks of the points whose bit is set, each in its colour, as one FillRects call;
+    // nothing when none is set.
+    void KeepMarks(const TPen& pen, const TBrush& brush, const TPoint* points, std::uint32_t marked,
+                   const TColor* markColours)
+    {
+        if (marked == 0)
+            return;
+        const std::size_t first = rects.size();
+        std::int64_t top = std::numeric_limits<std::int64_t>::max(), bottom = std::numeric_limits<std::int64_t>::min();
+        for (; marked != 0; marked &= marked - 1) {
+            const int i = std::countr_zero(marked);
+            const TRect mark = MarkAround(points[i]);
+            rects.push_back(mark);
+            colours.push_back(markColours[i]);
+            top = std::min<std::int64_t>(top, mark.Top);
+            bottom = std::max<std::int64_t>(bottom, mark.Bottom);
+        }
+        Keep(Verb::FillRects, pen, brush, top, bottom, first, rects.size() - first);
+    }
     void KeepPoints(Verb verb, const TPen& pen, const TBrush& brush, const TPoint* from, int count,
                     const TEdgesDrawnAgain& drawnAgain = {})
     {
@@ -1336,15 +1356,7 @@ void TCanvas::Polygon(const TPoint* points, int count, TEdgesDrawnAgain drawnAga
         marked &= (std::uint32_t{1} << count) - 1;
     if (kept_) {  // kept as the two calls it stands for
         Polygon(points, count, drawnAgain);
-        TRect marks[32];
-        TColor markColours[32];
-        int n = 0;
-        for (; marked != 0; marked &= marked - 1, ++n) {
-            const int i = std::countr_zero(marked);
-            marks[n] = MarkAround(points[i]);
-            markColours[n] = colours[i];
-        }
-        return FillRects(marks, markColours, n);
+        return kept_->KeepMarks(Pen, Brush, points, marked, colours);
     }
     Surface s;
     if (!Acquire(image_, layout_, s))
