@@ -108,7 +108,7 @@ TEST(ViewTransform, UnprojectingManyAtOnceGivesUnprojectsBits)
     auto form = MakeForm();
     std::mt19937 random(20261223);
     std::uniform_real_distribution<float> coordinate(-3000, 3000), angle(0, FullTurn), zoom(0.1f, 40);
-    constexpr int Count = 37;  // odd: the last point goes alone
+    constexpr int Count = 37;  // odd: the last point is carried back without a partner
     for (int trial = 0; trial < 400; ++trial) {
         form->FParallel = trial % 2 == 0;
         form->FScale = zoom(random);

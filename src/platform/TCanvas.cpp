@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <bit>
-#include <limits>
 #include <cassert>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <iterator>
+#include <limits>
 #include <numeric>
 #include <vector>
 
