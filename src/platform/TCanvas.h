@@ -219,8 +219,8 @@ private:
 };
 
 // An off-screen bitmap: a white RGB32 image with a fresh canvas (black pen, white solid brush).
-// Its canvas starts a frame (TCanvas::StartFrame): a large one is drawn when the image is read or
-// taken, or by the canvas it is handed to unfinished.
+// Its canvas starts a frame (TCanvas::StartFrame): a large one is drawn when the image is read, or
+// by the canvas it is handed to unfinished.
 class TBitmap {
 public:
     // Draws into reuse when it is an RGB32 image of this size, so no pixels are allocated; then only
@@ -233,12 +233,6 @@ public:
     TCanvas& Canvas() { return canvas_; }
     int Width() const { return image_.width(); }
     int Height() const { return image_.height(); }
-    // Hands the finished image over; the bitmap is empty afterwards.
-    QImage TakeImage()
-    {
-        canvas_.Flush();
-        return std::exchange(image_, QImage());
-    }
     // Hands the image over before the frame is drawn on it, with what is still to draw (for the
     // canvas that takes the image, TCanvas::Resume); the bitmap is empty afterwards.
     QImage TakeUnfinished(TUnfinishedDrawing& rest)
