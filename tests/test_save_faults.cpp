@@ -132,13 +132,26 @@ TEST(SaveFaults, WritableFileInAReadOnlyFolderIsSavedInPlace)
     ASSERT_EQ(chmod(QFile::encodeName(target).constData(), 0666), 0);  // the file itself is writable
     ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
 
+    // The backup of the old bytes cannot go beside the file, so it goes to the user's own place.
+    QTemporaryDir home;
+    const QByteArray state = QFile::encodeName(home.filePath(QStringLiteral("state")));
+    ASSERT_EQ(chmod(QFile::encodeName(home.path()).constData(), 0755), 0);
+    ASSERT_EQ(mkdir(state.constData(), 0700), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(state.constData(), Nobody, Nobody), 0);
+    }
+
     auto form = EditedModel();
     form->SaveDialog1.FilterIndex = 2;
     const QByteArray expected = EditedModel()->BuildListing(true);
-    EXPECT_EQ(RunUnprivileged([&] { return SaveAndCheckSuccess(*form, target); }), 0);
+    EXPECT_EQ(RunUnprivileged([&] {
+                  setenv("XDG_STATE_HOME", state.constData(), 1);
+                  return SaveAndCheckSuccess(*form, target);
+              }), 0);
     chmod(QFile::encodeName(dir.path()).constData(), 0700);
     EXPECT_EQ(ReadAll(target), expected);
     EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("model.d")});
+    EXPECT_TRUE(QDir(home.filePath(QStringLiteral("state/quelmora/backups"))).isEmpty());  // done with
 }
 
 // A failed save during the save prompt keeps the edits: New does not go ahead.

@@ -1,28 +1,25 @@
-// Whole-file writes: a temporary file renamed over the target, or in place where a rename would
-// break what the target is.
+// Whole-file writes: a new file renamed over the target, or in place where a rename would break
+// what the target is.
+//
+// The new file is made with O_TMPFILE where the file system has it: it has no name until it is
+// whole and flushed, so a save killed before that leaves nothing behind. Only the rename over an
+// existing file needs a name for it first; that name lives for the two calls between the link
+// and the rename. Elsewhere a named temporary file is made and removed again on failure.
 #include "platform/FileWriter.h"
 
-#include <QRandomGenerator>
+#include "platform/FileSystemCalls.h"
+#include "platform/InPlaceWrite.h"
+#include "platform/SaveTarget.h"
 
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <optional>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int MaxLinkHops = 40;  // as many as the kernel follows before it reports a loop
-
-// The file a save really writes: the name with every symbolic link of its last part followed.
-struct Target {
-    TFileName path;
-    bool exists = false;
-    struct stat status {};
-};
+constexpr int NameAttempts = 100;
 
 // Produces the bytes once, however often the writers ask.
 class Content {
@@ -40,128 +37,7 @@ private:
     std::optional<QByteArray> bytes_;
 };
 
-// A temporary file beside the target, removed again unless it was renamed into place.
-class TemporaryFile {
-public:
-    TemporaryFile() = default;
-    TemporaryFile(TemporaryFile&& other) noexcept : fd(other.fd), name(std::move(other.name))
-    {
-        other.fd = -1;
-        other.name.clear();
-    }
-    TemporaryFile& operator=(TemporaryFile&&) = delete;
-    ~TemporaryFile()
-    {
-        if (fd >= 0)
-            close(fd);
-        if (!name.isEmpty())
-            unlink(name.constData());
-    }
-    bool CloseChecked()
-    {
-        const int result = close(fd);
-        fd = -1;
-        return result == 0;
-    }
-    void Keep() { name.clear(); }
-
-    int fd = -1;
-    TFileName name;
-};
-
-TFileName FolderOf(const TFileName& path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return ".";
-    return slash == 0 ? TFileName("/") : path.left(slash);
-}
-
-bool ReadLink(const TFileName& path, TFileName& link)
-{
-    QByteArray buffer(256, Qt::Uninitialized);
-    for (;;) {
-        const ssize_t length = readlink(path.constData(), buffer.data(), buffer.size());
-        if (length < 0)
-            return false;
-        if (length < buffer.size()) {
-            link = buffer.left(length);
-            return true;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
-// Follows the links a rename would replace; anything that exists and is no regular file is
-// refused here, so a device or a FIFO is never touched.
-bool ResolveTarget(const TFileName& path, Target& target)
-{
-    TFileName current = path;
-    for (int hop = 0; hop <= MaxLinkHops; ++hop) {
-        struct stat status {};
-        if (lstat(current.constData(), &status) != 0) {
-            if (errno != ENOENT)
-                return false;
-            target = Target{current, false, {}};
-            return true;
-        }
-        if (!S_ISLNK(status.st_mode)) {
-            target = Target{current, true, status};
-            return S_ISREG(status.st_mode);
-        }
-        TFileName link;
-        if (!ReadLink(current, link) || link.isEmpty())
-            return false;
-        current = link.startsWith('/') ? link : FolderOf(current) + '/' + link;
-    }
-    return false;  // a loop
-}
-
-bool MayWrite(const TFileName& path, int access)
-{
-    return faccessat(AT_FDCWD, path.constData(), access, AT_EACCESS) == 0;
-}
-
-// In place when a new inode would split hard links, or when the folder takes no new file.
-bool MustWriteInPlace(const Target& target)
-{
-    return target.exists && (target.status.st_nlink > 1 || !MayWrite(FolderOf(target.path), W_OK | X_OK));
-}
-
-bool WriteAllAt(int fd, const QByteArray& bytes, bool positioned)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = positioned ? pwrite(fd, bytes.constData() + done, bytes.size() - done, done)
-                                         : write(fd, bytes.constData() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)  // EFBIG past a file-size limit, ENOSPC, EIO
-            return false;
-        done += wrote;
-    }
-    return true;
-}
-
-TemporaryFile CreateTemporary(const TFileName& folder, mode_t mode)
-{
-    constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    TemporaryFile temp;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        TFileName name = folder + "/.quelmora-";
-        for (int i = 0; i < 10; ++i)
-            name += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
-        const int fd = open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            temp.fd = fd;
-            temp.name = name;
-            return temp;
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    return temp;
-}
+QByteArray TemporaryName() { return ".quelmora-" + RandomLetters(10); }
 
 // Owner and group first: changing them clears the set-user and set-group bits the mode restores.
 void KeepOwnerAndMode(int fd, const struct stat& old)
@@ -172,67 +48,124 @@ void KeepOwnerAndMode(int fd, const struct stat& old)
     fchmod(fd, old.st_mode & 07777);
 }
 
-void SyncFolder(const TFileName& folder)
-{
-    const int fd = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
-}
+// The new contents, whole and flushed, in a file of the target's folder with the target's owner
+// and mode; unnamed when the file system allows.
+struct NewFile {
+    Descriptor fd;
+    bool unnamed = false;
+    QByteArray name;  // when named
+};
 
-// In place the old contents go as the new ones arrive, so everything that could stop the
-// write half way is checked first: the file-size limit and the room on the file system.
-bool HasRoomFor(int fd, qint64 size, const struct stat& status)
+bool OpenNewFile(const SaveTarget& target, NewFile& file)
 {
-    struct rlimit limit {};
-    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        static_cast<rlim_t>(size) > limit.rlim_cur)
-        return false;
-    struct statvfs space {};
-    if (fstatvfs(fd, &space) != 0)
-        return false;
-    const qint64 allocated = static_cast<qint64>(status.st_blocks) * 512;
-    const auto blocks = static_cast<qint64>(geteuid() == 0 ? space.f_bfree : space.f_bavail);
-    return size <= allocated || size - allocated <= blocks * static_cast<qint64>(space.f_frsize);
-}
-
-bool WriteInPlace(const Target& target, Content& content)
-{
-    const int fd = open(target.path.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat status {};
-    const bool same = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-                      status.st_dev == target.status.st_dev && status.st_ino == target.status.st_ino;
-    bool written = false;
-    if (same) {
-        const QByteArray& bytes = content.Bytes();
-        written = HasRoomFor(fd, bytes.size(), status) && WriteAllAt(fd, bytes, true) &&
-                  ftruncate(fd, bytes.size()) == 0 && fsync(fd) == 0;
-    }
-    return close(fd) == 0 && written;
-}
-
-bool WriteReplacing(const Target& target, Content& content)
-{
-    const TFileName folder = FolderOf(target.path);
     // A new file gets the mode the user's umask gives; an existing one keeps its own.
-    TemporaryFile temp = CreateTemporary(folder, target.exists ? 0600 : 0666);
-    if (temp.fd < 0)
+    const mode_t mode = target.exists ? 0600 : 0666;
+    const int folder = target.folder.Get();
+    file.fd = Descriptor(OpenUnnamedFile(folder, mode));
+    if (file.fd.IsOpen()) {
+        file.unnamed = true;
+        return true;
+    }
+    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+        file.name = TemporaryName();
+        file.fd = Descriptor(openat(folder, file.name.constData(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode));
+        if (file.fd.IsOpen())
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    file.name.clear();
+    return false;
+}
+
+bool LinkUnnamed(const NewFile& file, const SaveTarget& target, const QByteArray& name)
+{
+    return NameUnnamedFile(file.fd.Get(), target.folder.Get(), name.constData());
+}
+
+// The new file under a temporary name, ready to be renamed; false when it cannot be named.
+bool NameForRename(NewFile& file, const SaveTarget& target)
+{
+    if (!file.unnamed)
+        return true;
+    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+        file.name = TemporaryName();
+        if (LinkUnnamed(file, target, file.name))
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    file.name.clear();
+    return false;
+}
+
+bool WriteNewFile(const SaveTarget& target, Content& content, NewFile& file)
+{
+    if (!OpenNewFile(target, file))
         return false;
     if (target.exists)
-        KeepOwnerAndMode(temp.fd, target.status);
-    if (!WriteAllAt(temp.fd, content.Bytes(), false) || fsync(temp.fd) != 0 || !temp.CloseChecked())
+        KeepOwnerAndMode(file.fd.Get(), target.status);
+    return WriteAllAtStart(file.fd.Get(), content.Bytes()) && fsync(file.fd.Get()) == 0;
+}
+
+enum class Replaced { Yes, No, Refused };
+
+// Puts the new file in the target's place. Refused: the folder took the new file but will not let
+// this user replace the old one (a sticky folder and another user's file).
+Replaced PutInPlace(NewFile& file, const SaveTarget& target)
+{
+    const int folder = target.folder.Get();
+    // A name that is still free is taken by the link itself, in one step.
+    if (file.unnamed && !target.exists && LinkUnnamed(file, target, target.name))
+        return Replaced::Yes;
+    if (!NameForRename(file, target))
+        return Replaced::No;
+    if (renameat(folder, file.name.constData(), folder, target.name.constData()) == 0)
+        return Replaced::Yes;
+    const bool sticky = target.exists && (errno == EPERM || errno == EACCES);
+    unlinkat(folder, file.name.constData(), 0);
+    return sticky ? Replaced::Refused : Replaced::No;
+}
+
+bool WriteReplacing(const SaveTarget& target, Content& content)
+{
+    NewFile file;
+    // An unnamed file can be named only while it is open; a named one is closed first, so that a
+    // late write error still stops the rename.
+    if (!WriteNewFile(target, content, file) || (!file.unnamed && !file.fd.CloseChecked())) {
+        if (!file.name.isEmpty())
+            unlinkat(target.folder.Get(), file.name.constData(), 0);
         return false;
-    if (rename(temp.name.constData(), target.path.constData()) != 0) {
-        // A folder with the sticky bit takes new files but refuses to replace another's.
-        const bool sticky = target.exists && (errno == EPERM || errno == EACCES);
-        return sticky && WriteInPlace(target, content);
     }
-    temp.Keep();
-    SyncFolder(folder);
-    return true;
+    switch (PutInPlace(file, target)) {
+    case Replaced::Yes:
+        SyncFolder(target.folder.Get());
+        return true;
+    case Replaced::Refused:
+        return WriteInPlace(target, content.Bytes());
+    case Replaced::No:
+        break;
+    }
+    return false;
+}
+
+// A sticky folder lets only the file's owner, the folder's owner and root replace a file.
+bool MayReplace(const SaveTarget& target)
+{
+    struct stat folder {};
+    if (fstat(target.folder.Get(), &folder) != 0)
+        return false;
+    const uid_t user = geteuid();
+    return !(folder.st_mode & S_ISVTX) || user == 0 || user == folder.st_uid || user == target.status.st_uid;
+}
+
+// In place when a new inode would split hard links, or when the folder takes no new file or
+// will not let this user replace the old one. (A refused rename falls back to it too.)
+bool MustWriteInPlace(const SaveTarget& target)
+{
+    return target.exists && (target.status.st_nlink > 1 || !MayAccess(target.folder.Get(), ".", W_OK | X_OK) ||
+                             !MayReplace(target));
 }
 
 // Past a file-size limit the system stops the process with SIGXFSZ unless it is ignored; then
@@ -248,19 +181,26 @@ void IgnoreFileSizeSignal()
 bool WriteFileSafely(const TFileName& path, const std::function<QByteArray()>& content)
 {
     IgnoreFileSizeSignal();
-    if (path.isEmpty() || path.contains('\0'))
+    SaveTarget target;
+    if (!FindSaveTarget(path, target))
         return false;
-    Target target;
-    if (!ResolveTarget(path, target))
-        return false;
-    if (target.exists && !MayWrite(target.path, W_OK))
+    if (target.exists && (!S_ISREG(target.status.st_mode) || !MayAccess(target.folder.Get(), target.name.constData(), W_OK)))
         return false;
     Content bytes(content);
-    return MustWriteInPlace(target) ? WriteInPlace(target, bytes) : WriteReplacing(target, bytes);
+    return MustWriteInPlace(target) ? WriteInPlace(target, bytes.Bytes()) : WriteReplacing(target, bytes);
 }
 
 bool WriteDescriptor(int fd, const QByteArray& bytes)
 {
     IgnoreFileSizeSignal();
-    return WriteAllAt(fd, bytes, false);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = write(fd, bytes.constData() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        done += wrote;
+    }
+    return true;
 }
