@@ -5,7 +5,9 @@ set -euo pipefail
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
           fonts-ipafont-gothic qt6-translations-l10n
           # the package, and the tests' checkers and BASIC interpreter
-          dpkg-dev file lintian appstream desktop-file-utils man-db bwbasic "$@")
+          dpkg-dev file lintian appstream desktop-file-utils man-db bwbasic
+          # cuts saves off at chosen system calls in the tests
+          strace "$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -654,6 +654,10 @@ TEST_F(FileNameTest, CaptionsShowNamesAsTheyAre)
     prompts.AnswerSave(QFile::decodeName(QFile::encodeName(dir.path()) + "/[*][*]x.d"));
     form->FileSaveAs->trigger();
     EXPECT_EQ(ShownCaption(), QStringLiteral("[*][*]x.d - Quelmora"));
+
+    // Controls and bidi overrides in a name cannot steer or reorder the caption.
+    form->StartDocument(WriteBytesNamed("a\x1b[2J\n\xe2\x80\xae" "b.b", TaggedTriangle));
+    EXPECT_EQ(ShownCaption(), QStringLiteral("a\\x1b[2J\\x0a\\u{202e}b.b - Quelmora"));
 }
 
 // A relative name is taken against the folder the program started in, so Save As proposes that

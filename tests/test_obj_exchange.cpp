@@ -350,7 +350,7 @@ TEST_F(ObjExchange, TextThatIsNotObjIsRefusedByLineWithItsWordsMadeSafe)
         {"v 1 2 " + longWord + "\n", "model.obj:1: \"" + std::string(40, '7') + "...\" is longer than 254 characters"},
         {"v 1 2 " + longest + "0\n", "model.obj:1: \"-1." + std::string(37, '0') + "...\" is longer than 254 characters"},
         {"v 1 2 " + longest + "\nv 1 2 1e39\n", "model.obj:2: coordinate 1e39 is out of float range"},
-        {"v 0 0 0\nf 1 1 \xe2\x80\xae" "1\n", "model.obj:2: face corner \"\xe2\x80\xae" "1\" is malformed"},
+        {"v 0 0 0\nf 1 1 \xe2\x80\xae" "1\n", "model.obj:2: face corner \"\\xe2\\x80\\xae1\" is malformed"},  // an override, escaped
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.message);

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -67,6 +68,14 @@ TEST_F(QmrTool, HelpAndUsageErrors)
     }
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("x.b"))));
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("x.png"))));
+}
+
+// A word typed on the command line is quoted back in the usage error, never raw.
+TEST_F(QmrTool, UsageErrorsQuoteWordsWithoutTheirControls)
+{
+    const QmrRun run = Qmr({QStringLiteral("info"), QStringLiteral("--\x1b]0;PWNED\x07\u009b2J")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.startsWith("qmr: unknown option --\\x1b]0;PWNED\\x07\\xc2\\x9b2J\n")) << run.err.constData();
 }
 
 TEST_F(QmrTool, ConvertWritesEitherFlavourAndInfoCounts)
@@ -345,4 +354,44 @@ TEST_F(QmrTool, WritesAreAtomicUnderAFileSizeLimit)
     EXPECT_EQ(convert.status, 1);
     EXPECT_EQ(ReadAll(Path(QStringLiteral("tri.b"))), Triangle);
     EXPECT_EQ(Entries(dir), (QStringList{QStringLiteral("big.b"), QStringLiteral("old.png"), QStringLiteral("tri.b")}));
+}
+
+// Without a session's runtime folder qmr makes its own in the temporary folder, and takes one
+// that is already there only when it is this user's alone: never through a link, never one
+// whose mode it would have to change.
+TEST_F(QmrTool, OwnRuntimeFolderIsPrivateOrRefused)
+{
+    const QString runtime = Path(QStringLiteral("qmr-runtime-") + QString::number(geteuid()));
+    const QString victim = Path(QStringLiteral("victim"));
+    ASSERT_TRUE(QDir().mkdir(victim));
+    ASSERT_EQ(chmod(QFile::encodeName(victim).constData(), 0755), 0);
+    const QString listing = Write(QStringLiteral("tri.b"), Triangle);
+    const auto info = [&] {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        environment.insert(QStringLiteral("TMPDIR"), dir.path());
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(QMR_EXECUTABLE), {QStringLiteral("info"), listing});
+        return Finished(process);
+    };
+
+    ASSERT_TRUE(QFile::link(victim, runtime));
+    QmrRun run = info();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains("is not a folder of this user's alone")) << run.err.constData();
+    struct stat status {};
+    ASSERT_EQ(stat(QFile::encodeName(victim).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0755u);
+
+    ASSERT_TRUE(QFile::remove(runtime));
+    ASSERT_TRUE(QDir().mkdir(runtime));
+    ASSERT_EQ(chmod(QFile::encodeName(runtime).constData(), 0755), 0);
+    EXPECT_EQ(info().status, 1);
+
+    ASSERT_TRUE(QDir(runtime).removeRecursively());
+    run = info();
+    EXPECT_EQ(run.status, 0) << run.err.constData();
+    ASSERT_EQ(lstat(QFile::encodeName(runtime).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode, S_IFDIR | 0700u);
 }

@@ -75,6 +75,7 @@ TEST_F(Thumbnailer, EntryNamesQmrAndTheListingType)
     const QString exec = EntryValue(QStringLiteral("Exec"));
     for (const char* code : {"%i", "%o", "%s", "--fit"})
         EXPECT_TRUE(exec.contains(QLatin1String(code))) << code;
+    EXPECT_TRUE(exec.endsWith(QStringLiteral(" -- %i %o")));  // a file named like an option stays a file
 }
 
 TEST_F(Thumbnailer, ExamplesGiveAPictureOfTheRequestedSize)

@@ -1,6 +1,8 @@
 // Terminal-safe text: escapes for control bytes and invalid UTF-8, and a length cut.
 #include "platform/PrintableText.h"
 
+#include <QList>
+
 namespace {
 
 // Length of the valid UTF-8 sequence starting at bytes[i], or 0 when it is not one (overlong
@@ -39,11 +41,14 @@ qsizetype Utf8SequenceLength(QByteArrayView bytes, qsizetype i)
     return length;
 }
 
-// U+0080 to U+009F, the second set of terminal controls (CSI among them), are valid UTF-8 but
-// steer a terminal as ESC does.
-bool IsC1Control(QByteArrayView bytes, qsizetype i)
+char32_t DecodeUtf8(QByteArrayView bytes, qsizetype i, qsizetype length)
 {
-    return static_cast<unsigned char>(bytes[i]) == 0xC2 && static_cast<unsigned char>(bytes[i + 1]) <= 0x9F;
+    const auto at = [&](qsizetype k) { return static_cast<unsigned char>(bytes[i + k]); };
+    constexpr unsigned char LeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t character = at(0) & LeadBits[length];
+    for (qsizetype k = 1; k < length; ++k)
+        character = (character << 6) | (at(k) & 0x3F);
+    return character;
 }
 
 void AppendEscape(QByteArray& out, unsigned char byte)
@@ -55,6 +60,22 @@ void AppendEscape(QByteArray& out, unsigned char byte)
 }
 
 }  // namespace
+
+bool IsHiddenCharacter(char32_t character)
+{
+    // U+0080 to U+009F, the second set of terminal controls (CSI among them), steer a terminal as
+    // ESC does.
+    if (character < 0x20 || (character >= 0x7F && character <= 0x9F))
+        return character != '\t';
+    switch (QChar::category(character)) {
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
 
 QByteArray PrintableText(QByteArrayView bytes, qsizetype limit)
 {
@@ -72,14 +93,32 @@ QByteArray PrintableText(QByteArrayView bytes, qsizetype limit)
             else
                 out += static_cast<char>(byte);
             ++i;
-        } else if (const qsizetype length = Utf8SequenceLength(bytes, i); length && !IsC1Control(bytes, i)) {
+        } else if (const qsizetype length = Utf8SequenceLength(bytes, i);
+                   length && !IsHiddenCharacter(DecodeUtf8(bytes, i, length))) {
             out.append(bytes.data() + i, length);
+            i += length;
+        } else if (length) {
+            for (qsizetype k = 0; k < length; ++k)
+                AppendEscape(out, static_cast<unsigned char>(bytes[i + k]));
             i += length;
         } else {
             AppendEscape(out, byte);
             ++i;
         }
         ++characters;
+    }
+    return out;
+}
+
+QString VisibleText(const QString& text)
+{
+    QString out;
+    for (const char32_t character : text.toUcs4()) {
+        if (character == '\t' || IsHiddenCharacter(character))
+            out += character < 0x100 ? QStringLiteral("\\x%1").arg(uint(character), 2, 16, QLatin1Char('0'))
+                                     : QStringLiteral("\\u{%1}").arg(uint(character), 4, 16, QLatin1Char('0'));
+        else
+            out += QString::fromUcs4(&character, 1);
     }
     return out;
 }

@@ -2,6 +2,7 @@
 #include "platform/WindowCaption.h"
 
 #include "platform/Dialogs.h"
+#include "platform/PrintableText.h"
 
 QString CaptionSuffix()
 {
@@ -16,5 +17,5 @@ QString LiteralCaption(const QString& text)
 
 QString DocumentCaption(const TFileName& path)
 {
-    return LiteralCaption(DisplayFileName(BaseName(path)) + CaptionSuffix());
+    return LiteralCaption(VisibleText(DisplayFileName(BaseName(path))) + CaptionSuffix());
 }

@@ -13,5 +13,6 @@ QString CaptionSuffix();
 QString LiteralCaption(const QString& text);
 
 // The caption of the document in the named file: the file's name without its folder, as the user
-// reads it, then CaptionSuffix; ready for setWindowTitle.
+// reads it (decoded, with its hidden characters escaped), then CaptionSuffix; ready for
+// setWindowTitle.
 QString DocumentCaption(const TFileName& path);

@@ -9,6 +9,8 @@
 #include "listing/ObjFile.h"
 #include "listing/Read.h"
 #include "platform/FileAccess.h"
+#include "platform/PrintableText.h"
+#include "platform/PrivateFolder.h"
 #include "view/FitView.h"
 
 #include <QAction>
@@ -34,6 +36,13 @@ namespace {
 constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
+
+// Messages name files and quote words from outside, which must not steer the terminal.
+QByteArray ForTerminal(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return PrintableText(bytes, bytes.size());
+}
 
 const char* const UsageText =
     "usage: qmr convert IN OUT [--numbered]\n"
@@ -94,7 +103,7 @@ private:
     void Print(const QString& caption, const QString& text)
     {
         failed = true;
-        std::fprintf(stderr, "%s: %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
+        std::fprintf(stderr, "%s: %s\n", ForTerminal(caption).constData(), ForTerminal(text).constData());
     }
 };
 
@@ -158,7 +167,7 @@ private:
 
 bool IsObj(const TFileName& path) { return path.toLower().endsWith(".obj"); }
 
-void PrintError(const QString& error) { std::fprintf(stderr, "%s\n", error.toUtf8().constData()); }
+void PrintError(const QString& error) { std::fprintf(stderr, "%s\n", ForTerminal(error).constData()); }
 
 int Convert(int argc, char** argv)
 {
@@ -299,19 +308,26 @@ int Render(int argc, char** argv)
 void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "qmr: %s\n", message.toLocal8Bit().constData());
+        std::fprintf(stderr, "qmr: %s\n", ForTerminal(message).constData());
 }
 
-void PrepareHeadlessPlatform()
+// Without a session's runtime folder (under sudo or cron), Qt wants one anyway: qmr makes its
+// own in the temporary folder, which anyone may write, so one that someone else made or linked
+// there is refused rather than used or repaired.
+bool PrepareHeadlessPlatform()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QString runtime = QDir::tempPath() + QStringLiteral("/qmr-runtime-") + QString::number(getuid());
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return true;
+    const TFileName runtime = FileNameFromQt(QDir::tempPath()) + "/qmr-runtime-" + QByteArray::number(geteuid());
+    if (!OpenPrivateFolder(runtime).IsOpen()) {
+        std::fprintf(stderr, "qmr: %s is not a folder of this user's alone (mode 0700); remove it or set XDG_RUNTIME_DIR\n",
+                     PrintableText(runtime, runtime.size()).constData());
+        return false;
     }
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    return true;
 }
 
 }  // namespace
@@ -330,7 +346,8 @@ int main(int argc, char** argv)
         return ExitUsage;
     }
 
-    PrepareHeadlessPlatform();
+    if (!PrepareHeadlessPlatform())
+        return ExitFailed;
     qInstallMessageHandler(QuietMessages);
     // Qt sees only the program name, so file names that look like Qt options stay ours.
     int qtArgc = 1;
@@ -345,7 +362,8 @@ int main(int argc, char** argv)
         std::fputs(UsageText, stdout);
         return ExitOk;
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "qmr: %s\n%s", error.reason.c_str(), UsageText);
+        const QByteArray reason = PrintableText(error.reason, qsizetype(error.reason.size()));
+        std::fprintf(stderr, "qmr: %s\n%s", reason.constData(), UsageText);
         return ExitUsage;
     }
 }
