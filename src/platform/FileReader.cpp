@@ -1,6 +1,8 @@
 // Whole-file reads: open without blocking, make sure it is a regular file, then read to the end.
 #include "platform/FileReader.h"
 
+#include "platform/Descriptor.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -10,23 +12,6 @@
 namespace {
 
 constexpr qsizetype Piece = 1 << 16;
-
-// Closes the descriptor when the read is over, whichever way it ends.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // Reads in pieces until the end: the size fstat gives is only a hint (files in /proc, files
 // growing while they are read), and the limit must hold whatever it said.
@@ -63,12 +48,12 @@ bool ReadRegularFile(const TFileName& path, qint64 limit, QByteArray& bytes)
         return false;
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
     const Descriptor file(open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0)
+    if (file.Get() < 0)
         return false;
     struct stat status {};
-    if (fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > limit)
+    if (fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > limit)
         return false;
-    return ReadToEnd(file.get(), limit, static_cast<qsizetype>(status.st_size), bytes);
+    return ReadToEnd(file.Get(), limit, static_cast<qsizetype>(status.st_size), bytes);
 }
 
 bool ReadDescriptor(int fd, qint64 limit, QByteArray& bytes)
