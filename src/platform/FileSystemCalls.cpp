@@ -7,11 +7,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-bool WriteAllAtStart(int fd, QByteArrayView bytes)
+namespace {
+
+// Carries a write on after short counts; positioned, each piece goes to its place in the file.
+bool WriteAll(int fd, QByteArrayView bytes, bool positioned)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t wrote = pwrite(fd, bytes.data() + done, bytes.size() - done, done);
+        const ssize_t wrote = positioned ? pwrite(fd, bytes.data() + done, bytes.size() - done, done)
+                                         : write(fd, bytes.data() + done, bytes.size() - done);
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0)
@@ -20,6 +24,12 @@ bool WriteAllAtStart(int fd, QByteArrayView bytes)
     }
     return true;
 }
+
+}  // namespace
+
+bool WriteAllAtStart(int fd, QByteArrayView bytes) { return WriteAll(fd, bytes, true); }
+
+bool WriteAllToStream(int fd, QByteArrayView bytes) { return WriteAll(fd, bytes, false); }
 
 bool ReadAllFromStart(int fd, qint64 size, QByteArray& bytes)
 {

@@ -10,6 +10,9 @@
 // ENOSPC, EDQUOT, EIO); the file's length is not changed.
 bool WriteAllAtStart(int fd, QByteArrayView bytes);
 
+// Writes all of bytes where fd stands (a pipe, a terminal). False on any error.
+bool WriteAllToStream(int fd, QByteArrayView bytes);
+
 // Reads size bytes from the start of fd into bytes. False when the file gave fewer.
 bool ReadAllFromStart(int fd, qint64 size, QByteArray& bytes);
 

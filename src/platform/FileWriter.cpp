@@ -193,14 +193,5 @@ bool WriteFileSafely(const TFileName& path, const std::function<QByteArray()>& c
 bool WriteDescriptor(int fd, const QByteArray& bytes)
 {
     IgnoreFileSizeSignal();
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = write(fd, bytes.constData() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        done += wrote;
-    }
-    return true;
+    return WriteAllToStream(fd, bytes);
 }
