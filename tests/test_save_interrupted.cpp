@@ -40,6 +40,8 @@ struct Way {
     void (*make)(const QString& work);
 };
 
+void PrintTo(const Way& way, std::ostream* out) { *out << way.name; }
+
 void Chmod(const QString& path, mode_t mode) { ASSERT_EQ(chmod(QFile::encodeName(path).constData(), mode), 0); }
 
 const Way Ways[] = {
