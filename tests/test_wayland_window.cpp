@@ -10,63 +10,18 @@
 // copied straight into a backing store of two device pixels per pixel, and goes through QPainter.
 // The other run's window is large enough to be drawn in strips, which are copied straight in.
 #include "QmrRunner.h"
+#include "WestonCompositor.h"
 #include "platform/TCanvas.h"
 
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QLibraryInfo>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <iostream>
 
 namespace {
 
 const QString Listing = QStringLiteral(QUELMORA_SOURCE_DIR "/examples/cube.b");
-
-// A program that runs as long as the test needs it.
-struct Child {
-    QProcess process;
-    ~Child()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.terminate();
-            if (!process.waitForFinished(5000)) {
-                process.kill();
-                process.waitForFinished();
-            }
-        }
-    }
-};
-
-bool WaitFor(const std::function<bool()>& ready, int milliseconds)
-{
-    for (QDeadlineTimer deadline(milliseconds); !ready(); QThread::msleep(20))
-        if (deadline.hasExpired())
-            return false;
-    return true;
-}
-
-// A virtual X display of its own; its name (":N"), or empty when it did not start.
-QString StartX(Child& x)
-{
-    x.process.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                              QStringLiteral("0"), QStringLiteral("1200x900x24"), QStringLiteral("-nolisten"),
-                                              QStringLiteral("tcp")});
-    QByteArray number;
-    WaitFor([&] {
-        x.process.waitForReadyRead(50);
-        number += x.process.readAllStandardOutput();
-        return number.contains('\n') || x.process.state() == QProcess::NotRunning;
-    }, 10000);
-    return number.contains('\n') ? QStringLiteral(":") + QString::fromLatin1(number.trimmed()) : QString();
-}
 
 struct CompositorRun {
     const char* what;
@@ -79,49 +34,30 @@ class WaylandWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqwayland-generic.so");
-        for (const char* program : {"weston", "Xvfb", "xdotool"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
-                GTEST_SKIP() << "SKIP: " << program << " is not installed (scripts/install-deps.sh installs it)";
-        if (!QFile::exists(plugin))
-            GTEST_SKIP() << "SKIP: Qt's Wayland plugin is not installed (qt6-wayland): " << plugin.toStdString();
-        ASSERT_TRUE(runtime.isValid() && out.isValid());
+        if (const QString missing = MissingForWayland({"weston", "Xvfb", "xdotool"}); !missing.isEmpty())
+            GTEST_SKIP() << "SKIP: " << missing.toStdString() << " is not installed (scripts/install-deps.sh installs it)";
+        ASSERT_TRUE(out.isValid());
     }
 
     // Starts weston for the run, and the editor on it with the probe; the probe's report lines.
     QStringList RunEditor(const CompositorRun& run)
     {
-        Child x, weston, editor;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
-        if (run.onX) {
-            const QString display = StartX(x);
-            if (display.isEmpty())
-                return {QStringLiteral("Xvfb did not start")};
-            environment.insert(QStringLiteral("DISPLAY"), display);
-        }
-        weston.process.setProcessEnvironment(environment);
-        weston.process.setProcessChannelMode(QProcess::MergedChannels);
-        weston.process.start(QStringLiteral("weston"), run.backend + QStringList{QStringLiteral("--shell=kiosk-shell.so"),
-                                                                                 QStringLiteral("--socket=quelmora-test"),
-                                                                                 QStringLiteral("--idle-time=0"),
-                                                                                 QStringLiteral("--log=") + runtime.filePath(QStringLiteral("weston.log"))});
-        const QString socket = runtime.filePath(QStringLiteral("quelmora-test"));
-        if (!WaitFor([&] { return QFile::exists(socket) || weston.process.state() == QProcess::NotRunning; }, 10000) ||
-            !QFile::exists(socket))
+        TestProcess x, editor;
+        WestonCompositor weston;
+        const QString display = run.onX ? StartVirtualX(x) : QString();
+        if (run.onX && display.isEmpty())
+            return {QStringLiteral("Xvfb did not start")};
+        if (!weston.Start(run.backend, display))
             return {QStringLiteral("weston did not start")};
-
-        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("quelmora-test"));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        QProcessEnvironment environment = weston.ClientEnvironment();
         environment.insert(QStringLiteral("HOME"), out.path());
         environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUELMORA_PROBE));
-        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0:detect_leaks=0"));
         environment.insert(QStringLiteral("QUELMORA_PROBE_REPORT"), out.filePath(QStringLiteral("report.txt")));
         environment.insert(QStringLiteral("QUELMORA_PROBE_SHOW"), out.path());
-        if (run.onX)
+        if (run.onX) {
+            environment.insert(QStringLiteral("DISPLAY"), display);  // for xdotool
             environment.insert(QStringLiteral("QUELMORA_PROBE_DRAG"), QStandardPaths::findExecutable(QStringLiteral("xdotool")));
+        }
         editor.process.setProcessEnvironment(environment);
         editor.process.setProcessChannelMode(QProcess::ForwardedChannels);
         editor.process.start(QStringLiteral(QUELMORA_EXECUTABLE), {Listing});
@@ -165,7 +101,7 @@ protected:
         return std::to_string(count) + " pixels, first at " + std::to_string(first.x()) + ", " + std::to_string(first.y());
     }
 
-    QTemporaryDir runtime, out;
+    QTemporaryDir out;
 };
 
 // The drawing area's size in the report line "drawing area W H".

@@ -250,7 +250,9 @@ void TForm1::WireComponents()
     bind(Option1, &TForm1::Option1Click);
     bind(HelpContents, &TForm1::HelpContentsClick);
     bind(HelpAbout, &TForm1::HelpAboutClick);
-    connect(ToolGroup, &QActionGroup::triggered, this, &TForm1::DescribeDrawingArea);
+    // Toggled, not triggered: assistive technology toggles a tool's check box without a click.
+    for (QAction* tool : ToolGroup->actions())
+        connect(tool, &QAction::toggled, this, &TForm1::DescribeDrawingArea);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
