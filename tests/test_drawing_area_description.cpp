@@ -64,7 +64,8 @@ TEST_F(DrawingAreaDescription, FollowsTheModelTheSelectionAndTheTool)
         {"delete faces", [&] { form->ToolButton9->trigger(); }, Described(4, 1, 0, 0, "選択ツール")},
         {"undo", [&] { form->ToolButton18->trigger(); }, Described(6, 2, 0, 0, "選択ツール")},
         {"create face tool", [&] { form->ToolButton2->trigger(); }, Described(6, 2, 0, 0, "面作成")},
-        {"world zoom tool, toggled as assistive technology does", [&] { form->ToolButton11->setChecked(true); }, Described(6, 2, 0, 0, "ワールド拡大縮小")},
+        {"world zoom tool, toggled as assistive technology does", [&] { form->ToolButton11->setChecked(true); },
+         Described(6, 2, 0, 0, "ワールド拡大縮小")},
         {"new, edits not kept", [&] { prompts.messageAnswers.push_back(IDNO); form->FileNew->trigger(); }, Described(0, 0, 0, 0, "ワールド拡大縮小")},
     };
     for (const Step& step : steps) {
