@@ -5,7 +5,7 @@
 //   QUELMORA_PROBE_REPORT  file the report lines go to
 //   QUELMORA_PROBE_OPEN    when set, the File > Open command is given once and its dialog
 //                          reported and cancelled
-//   QUELMORA_PROBE_SHOW    a folder: once the window has settled, the drawing area's pixels as
+//   QUELMORA_PROBE_SHOW    a folder: once the drawing area is painted and left alone, its pixels as
 //                          the window's backing store holds them (what the window system was
 //                          given) are written there as shown.png
 //   QUELMORA_PROBE_DRAG    with SHOW, xdotool on the display the compositor takes its input
@@ -39,8 +39,23 @@ QString dragProgram;
 bool shown = false;
 bool dragged = false;
 bool watched = false;  // all that SHOW and DRAG ask for is done
-QSize settledSize;     // the drawing area's size over the last ticks
-int settledTicks = 0;  // ticks it kept that size (and, after the drag, ticks since)
+QSize paintedSize;    // the drawing area's size at its last paint; empty until one after each step
+int quietTicks = 0;   // ticks since that paint
+
+// Notes each paint of the drawing area, from the start: what the window shows is only worth
+// reading after one.
+class PaintWatch : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && std::strcmp(object->metaObject()->className(), "TPaintBox") == 0) {
+            paintedSize = static_cast<QWidget*>(object)->size();
+            quietTicks = 0;
+        }
+        return false;
+    }
+};
 
 QMainWindow* MainWindow()
 {
@@ -142,25 +157,22 @@ void Drag(QMainWindow& window, QWidget& area)
     report << QStringLiteral("dragged %1").arg(status);
 }
 
-// Shows, drags and shows again, each once the drawing area has kept its size for a while; false
-// when done.
+// Shows, drags and shows again, each once the drawing area has been painted and left alone for a
+// while; false when done.
 bool Watch(QMainWindow& window)
 {
     QWidget* area = DrawingArea(window);
     if (watched || area == nullptr)
         return false;
-    if (area->size() != settledSize) {
-        settledSize = area->size();
-        settledTicks = 0;
-    }
-    if (++settledTicks < 15)
+    // Painted at its present size, then quiet for a while.
+    if (area->size() != paintedSize || ++quietTicks < 10)
         return true;
-    settledTicks = 0;
     if (!shown) {
         Show(window, *area);
         watched = dragProgram.isEmpty();
     } else if (!dragged) {
         Drag(window, *area);
+        paintedSize = QSize();  // what the drag changed is shown by a paint after it
     } else {
         Capture(window, *area, QStringLiteral("dragged.png"));
         watched = true;
@@ -203,6 +215,8 @@ void StartProbe()
     openRequested = qEnvironmentVariableIsSet("QUELMORA_PROBE_OPEN");
     showFolder = qEnvironmentVariable("QUELMORA_PROBE_SHOW");
     dragProgram = qEnvironmentVariable("QUELMORA_PROBE_DRAG");
+    if (!showFolder.isEmpty())
+        QCoreApplication::instance()->installEventFilter(new PaintWatch(QCoreApplication::instance()));
     auto* timer = new QTimer(QCoreApplication::instance());
     QObject::connect(timer, &QTimer::timeout, &Look);
     timer->start(20);
