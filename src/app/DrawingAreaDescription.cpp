@@ -3,9 +3,9 @@
 // The drawing area is a canvas with a name of its own and a description of what it shows: the
 // model's vertex and face counts, how many of each are selected, and the tool that is down. The
 // description is brought up to date after each command, each pointer press, release and double
-// click on the drawing area, each change of tool (however it is made) and each dropped file, which is where the model,
-// the selection and the tool change; never per frame, and a screen reader hears of it only when
-// the text really changed.
+// click on the drawing area, each change of tool (however it is made) and each dropped file,
+// which is where the model, the selection and the tool change; never per frame, and a screen
+// reader hears of it only when the text really changed.
 #include "app/TForm1.h"
 
 #include <QAccessible>
