@@ -41,9 +41,10 @@ bool dragged = false;
 bool watched = false;  // all that SHOW and DRAG ask for is done
 QSize paintedSize;    // the drawing area's size at its last paint; empty until one after each step
 int quietTicks = 0;   // ticks since that paint
+bool released = false;  // a button release came from the window system
 
 // Notes each paint of the drawing area, from the start: what the window shows is only worth
-// reading after one.
+// reading after one. A button release asks for a paint after it.
 class PaintWatch : public QObject {
 public:
     using QObject::QObject;
@@ -52,6 +53,9 @@ public:
         if (event->type() == QEvent::Paint && std::strcmp(object->metaObject()->className(), "TPaintBox") == 0) {
             paintedSize = static_cast<QWidget*>(object)->size();
             quietTicks = 0;
+        } else if (event->type() == QEvent::MouseButtonRelease && event->spontaneous()) {
+            released = true;
+            paintedSize = QSize();
         }
         return false;
     }
@@ -164,15 +168,14 @@ bool Watch(QMainWindow& window)
     QWidget* area = DrawingArea(window);
     if (watched || area == nullptr)
         return false;
-    // Painted at its present size, then quiet for a while.
-    if (area->size() != paintedSize || ++quietTicks < 10)
+    // Painted at its present size, then quiet for a while; after the drag, once it has ended.
+    if (area->size() != paintedSize || ++quietTicks < 10 || (dragged && !released))
         return true;
     if (!shown) {
         Show(window, *area);
         watched = dragProgram.isEmpty();
     } else if (!dragged) {
         Drag(window, *area);
-        paintedSize = QSize();  // what the drag changed is shown by a paint after it
     } else {
         Capture(window, *area, QStringLiteral("dragged.png"));
         watched = true;
