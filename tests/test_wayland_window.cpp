@@ -42,6 +42,8 @@ protected:
     // Starts weston for the run, and the editor on it with the probe; the probe's report lines.
     QStringList RunEditor(const CompositorRun& run)
     {
+        for (const char* left : {"report.txt", "shown.png", "dragged.png"})
+            QFile::remove(out.filePath(QString::fromLatin1(left)));  // an earlier run's
         TestProcess x, editor;
         WestonCompositor weston;
         const QString display = run.onX ? StartVirtualX(x) : QString();
