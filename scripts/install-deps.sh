@@ -7,7 +7,10 @@ packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libbenchmark
           # the package, and the tests' checkers and BASIC interpreter
           dpkg-dev file lintian appstream desktop-file-utils man-db bwbasic
           # cuts saves off at chosen system calls in the tests
-          strace "$@")
+          strace
+          # the native Wayland window, run under a compositor on a virtual X display for the
+          # pointer, and the screen reader's view through AT-SPI on a D-Bus session of its own
+          qt6-wayland weston xvfb xauth xdotool at-spi2-core dbus-daemon python3-pyatspi "$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -27,6 +27,11 @@ foreach(package libc6 libqt6widgets6 fonts-ipafont-gothic qt6-translations-l10n)
   endif()
 endforeach()
 
+execute_process(COMMAND ${dpkg-deb_path} --field ${deb} Recommends OUTPUT_VARIABLE recommends)
+if(NOT recommends MATCHES "(^|, )qt6-wayland( |,|\n|$)")
+  message(FATAL_ERROR "the package does not recommend qt6-wayland: ${recommends}")
+endif()
+
 # Info and pedantic tags are advice; errors and warnings fail.
 execute_process(
   COMMAND ${lintian_path} --no-cfg --fail-on error,warning ${deb}

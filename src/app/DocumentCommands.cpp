@@ -10,6 +10,7 @@
 void TForm1::FormCreate(QObject*)
 {
     StartDocument(ProgramArgument(1));
+    DescribeDrawingArea();
     setAcceptDrops(true);
 }
 

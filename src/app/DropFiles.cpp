@@ -81,5 +81,8 @@ void TForm1::dropEvent(QDropEvent* event)
         return;
     }
     event->acceptProposedAction();
-    QTimer::singleShot(0, this, [this, paths] { WMDropFiles(paths); });
+    QTimer::singleShot(0, this, [this, paths] {
+        WMDropFiles(paths);
+        DescribeDrawingArea();
+    });
 }

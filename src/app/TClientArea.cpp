@@ -3,7 +3,8 @@
 // Presses the panel or the tool bar do not take (a click beside the buttons, on a separator, a
 // right or middle press on a button) come up to the client area too. Only presses, double clicks
 // and moves over the drawing area go to the form; a drag begun there keeps its moves and its
-// release wherever the pointer goes.
+// release wherever the pointer goes. After each press, double click and release handed on, the
+// drawing area's description follows what they changed.
 #include "app/TClientArea.h"
 
 #include "app/TForm1.h"
@@ -55,6 +56,7 @@ void TClientArea::mousePressEvent(QMouseEvent* event)
         return;
     drawingAreaButtons_ |= event->button();
     form_->FormMouseDown(form_, button, ShiftHeld(event), lastPointer_.x(), lastPointer_.y());
+    form_->DescribeDrawingArea();
 }
 
 // Qt delivers a double click in place of the second press: the double-click handler runs
@@ -64,6 +66,7 @@ void TClientArea::mouseDoubleClickEvent(QMouseEvent* event)
     if (OverDrawingArea(event) && event->button() == Qt::LeftButton) {
         lastPointer_ = event->position().toPoint();
         form_->FormDblClick(form_);
+        form_->DescribeDrawingArea();
     }
     mousePressEvent(event);
 }
@@ -86,6 +89,8 @@ void TClientArea::mouseReleaseEvent(QMouseEvent* event)
         return;
     lastPointer_ = event->position().toPoint();
     TMouseButton button;
-    if (ToButton(event->button(), button))
-        form_->FormMouseUp(form_, button, ShiftHeld(event), lastPointer_.x(), lastPointer_.y());
+    if (!ToButton(event->button(), button))
+        return;
+    form_->FormMouseUp(form_, button, ShiftHeld(event), lastPointer_.x(), lastPointer_.y());
+    form_->DescribeDrawingArea();
 }

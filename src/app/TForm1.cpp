@@ -58,6 +58,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
     CreateComponents();
     WireComponents();
+    DescribeDrawingArea();
     // Field defaults beyond the zero-filled state are the member initialisers in TForm1.h.
 }
 
@@ -84,8 +85,10 @@ void TForm1::CreateComponents()
     CreateMenus();
     CreateDialogs();
 
+    InstallDrawingAreaAccessibility();
     PaintBox1 = new TPaintBox(clientArea_);
     PaintBox1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    PaintBox1->setAccessibleName(QStringLiteral("モデル表示"));
     layout->addWidget(PaintBox1, 1);
     // Until the window is laid out the drawing area keeps its design size.
     PaintBox1->setGeometry(0, Panel2->height(), 602, 346);
@@ -223,7 +226,10 @@ void TForm1::WireComponents()
     PaintBox1->OnPaint = [this] { PaintBox1Paint(PaintBox1); };
 
     auto bind = [this](QAction* action, void (TForm1::*handler)(QObject*)) {
-        connect(action, &QAction::triggered, this, [this, action, handler] { (this->*handler)(action); });
+        connect(action, &QAction::triggered, this, [this, action, handler] {
+            (this->*handler)(action);
+            DescribeDrawingArea();
+        });
     };
     bind(ToolButton17, &TForm1::FileOpenClick);
     bind(ToolButton10, &TForm1::FileOpenClick);
@@ -244,6 +250,9 @@ void TForm1::WireComponents()
     bind(Option1, &TForm1::Option1Click);
     bind(HelpContents, &TForm1::HelpContentsClick);
     bind(HelpAbout, &TForm1::HelpAboutClick);
+    // Toggled, not triggered: assistive technology toggles a tool's check box without a click.
+    for (QAction* tool : ToolGroup->actions())
+        connect(tool, &QAction::toggled, this, &TForm1::DescribeDrawingArea);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -237,6 +237,12 @@ public:
     void HelpContentsClick(QObject* Sender);
     void HelpAboutClick(QObject* Sender);
 
+    // ---------------------------------------------------------------- Drawing area description: app/DrawingAreaDescription.cpp
+    // What a screen reader says the drawing area shows: counts, selection and the tool down.
+    QString DrawingAreaDescription() const;
+    // Brings PaintBox1's accessible description up to date with the model, selection and tool.
+    void DescribeDrawingArea();
+
     // ---------------------------------------------------------------- Main window: app/TForm1.cpp
     // The client area that receives the window's mouse events.
     TClientArea* ClientArea() const { return clientArea_; }
@@ -254,6 +260,7 @@ private:
     void CreateMenus();
     void CreateDialogs();
     void WireComponents();
+    static void InstallDrawingAreaAccessibility();  // app/DrawingAreaDescription.cpp
 
     TClientArea* clientArea_ = nullptr;
 };
