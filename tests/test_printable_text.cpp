@@ -40,6 +40,8 @@ TEST(PrintableText, CutsLongWordsAtTheLimit)
     EXPECT_EQ(PrintableText(QByteArray(40, '7')), QByteArray(40, '7'));
     EXPECT_EQ(PrintableText(QByteArray(50 * 1024 * 1024, '7')), QByteArray(40, '7') + "...");
     EXPECT_EQ(PrintableText("\x1b\x1b\x1b", 2), "\\x1b\\x1b...");
+    // Each escaped byte counts, so hidden characters cannot stretch a quote past four times the limit.
+    EXPECT_EQ(PrintableText(QByteArray("\xe2\x80\xae").repeated(50)).size(), 40 * 4 + 3);
 }
 
 // Captions take whole characters: the hidden ones, tab included, are written as escapes, and a

@@ -97,11 +97,9 @@ QByteArray PrintableText(QByteArrayView bytes, qsizetype limit)
                    length && !IsHiddenCharacter(DecodeUtf8(bytes, i, length))) {
             out.append(bytes.data() + i, length);
             i += length;
-        } else if (length) {
-            for (qsizetype k = 0; k < length; ++k)
-                AppendEscape(out, static_cast<unsigned char>(bytes[i + k]));
-            i += length;
         } else {
+            // A hidden character's continuation bytes, alone, are no UTF-8 and are escaped
+            // one by one in turn, each counted against the limit.
             AppendEscape(out, byte);
             ++i;
         }
