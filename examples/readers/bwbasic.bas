@@ -1,8 +1,12 @@
 100 REM Reads a Quelmora listing into arrays with READ and prints what it read.
-110 REM Runs in bwBASIC: LISTING=model.b bwbasic readlisting.bas
-120 REM MERGE brings in the listing's DATA lines, plain or line-numbered; this
-130 REM program's lines stay below 10000, where a line-numbered listing starts.
-140 REM With LISTING empty, the DATA lines must follow the program in its file.
+110 REM Runs in bwBASIC (Debian package bwbasic), the listing named by LISTING:
+112 REM   LISTING=model.b bwbasic bwbasic.bas </dev/null
+114 REM MERGE brings in the listing's DATA lines, plain or line-numbered; this
+116 REM program's lines stay below 10000, where a line-numbered listing starts.
+120 REM With LISTING empty, the DATA lines must follow the program in its file.
+130 REM What it cannot do: at most 1000 vertices and 1000 faces; LISTING must be
+135 REM set, even when empty (ENVIRON$ gives stray bytes for one that is not).
+140 REM bwBASIC prints its banner before the text.
 150 DIM VX(999), VY(999), VZ(999), FC(999, 3), FK(999)
 160 L$ = ENVIRON$("LISTING")
 170 IF L$ <> "" THEN MERGE L$
