@@ -1,12 +1,12 @@
 10 REM Reads a Quelmora listing as a text file into arrays and prints what it read.
-20 REM Runs in PC-BASIC (Debian package python3-pcbasic), a GW-BASIC, started in
-30 REM the listing's folder, the listing named by LISTING:
+20 REM Runs in PC-BASIC (Debian package python3-pcbasic), a GW-BASIC, the listing
+30 REM named by LISTING, a path below the folder PC-BASIC is started in:
 40 REM   LISTING=model.b pcbasic /path/to/pcbasic.bas -n -q -o=/dev/stdout </dev/null
 50 REM What it cannot do: GW-BASIC cannot load a listing as a program (the tag line
 60 REM has no line number, a plain listing has none at all), so the program reads it
 70 REM with LINE INPUT and takes the items after "DATA " itself; either flavour, as
-80 REM the editor saves it. The name is a DOS path below the folder it was started
-90 REM in. At most 1000 vertices and 1000 faces, which fit in GW-BASIC's 64 KB as
+80 REM the editor saves it. A path above that folder cannot be opened.
+90 REM At most 1000 vertices and 1000 faces, which fit in GW-BASIC's 64 KB as
 100 REM the listing itself stays in its file; a full listing takes about a minute.
 110 REM Coordinates are read in double precision ("D" in place of "E"), since a
 112 REM single-precision VAL is at times one float step off. Lines end in CR LF.
