@@ -35,9 +35,10 @@ struct Reader {
 };
 
 // PC-BASIC spends about a tenth of a millisecond on every statement, so a full-size listing
-// takes it half a minute; its arrays are dimensioned for a full model before it reads anything, so a
-// smaller one shows as well that a full model fits.
-const Reader Readers[] = {{"bwbasic", MaxVertices}, {"brandy", MaxVertices}, {"pcbasic", 600}, {"yabasic", MaxVertices}};
+// takes it most of a minute; its arrays are dimensioned for a full model before it reads anything,
+// so a smaller listing shows as well that a full model fits.
+const Reader Readers[] = {
+    {"bwbasic", MaxVertices}, {"brandy", MaxVertices}, {"pcbasic", 600}, {"yabasic", MaxVertices}};
 
 enum class Listing { Examples, RandomPlain, RandomNumbered, NumberForms };
 const char* const ListingNames[] = {"Examples", "RandomPlain", "RandomNumbered", "NumberForms"};

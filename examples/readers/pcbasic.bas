@@ -8,7 +8,7 @@
 80 REM flavour, one DATA line for each vertex and face, as the editor saves it.
 85 REM A path above the folder PC-BASIC started in cannot be opened.
 90 REM At most 1000 vertices and 1000 faces, which fit in GW-BASIC's 64 KB as
-100 REM the listing itself stays in its file; a full one takes about half a minute.
+100 REM the listing itself stays in its file; a full one takes most of a minute.
 110 REM Coordinates are read in double precision ("D" in place of "E"), since a
 112 REM single-precision VAL is at times one float step off. Lines end in CR LF.
 120 DEFINT A-Z
