@@ -40,8 +40,8 @@ struct Reader {
 const Reader Readers[] = {
     {"bwbasic", MaxVertices}, {"brandy", MaxVertices}, {"pcbasic", 600}, {"yabasic", MaxVertices}};
 
-enum class Listing { Examples, RandomPlain, RandomNumbered, NumberForms };
-const char* const ListingNames[] = {"Examples", "RandomPlain", "RandomNumbered", "NumberForms"};
+enum class Listing { Examples, Empty, RandomPlain, RandomNumbered, NumberForms };
+const char* const ListingNames[] = {"Examples", "Empty", "RandomPlain", "RandomNumbered", "NumberForms"};
 
 void PrintTo(const Reader& reader, std::ostream* os) { *os << reader.name; }
 void PrintTo(Listing listing, std::ostream* os) { *os << ListingNames[static_cast<int>(listing)]; }
@@ -101,6 +101,19 @@ QList<QByteArray> EditorsLines(const QString& listing, const QString& obj)
                                                  << expected.value(i).constData() << "\"";
     }
     return ::testing::AssertionSuccess();
+}
+
+// An empty model saved by the editor: a BASIC whose FOR runs its body at least once would read
+// past the end here.
+void SaveEmptyModel(const QString& path, bool numbered)
+{
+    ScriptedPrompts prompts;
+    auto form = MakeForm();
+    form->SaveDialog1.FileName = QFile::encodeName(path);
+    form->SaveDialog1.FilterIndex = numbered ? 2 : 1;
+    form->FHasFileName = true;
+    form->FileSaveClick(nullptr);
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 // A model of `size` vertices and faces, saved by the editor: random coordinates from 1e-6
@@ -181,12 +194,12 @@ protected:
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QUELMORA_BASIC_SECONDS"), QStringLiteral("240"));
+        environment.insert(QStringLiteral("QUELMORA_BASIC_SECONDS"), QStringLiteral("150"));
         process.setProcessEnvironment(environment);
         process.setStandardInputFile(QProcess::nullDevice());
         process.start(QStringLiteral(QUELMORA_SOURCE_DIR "/scripts/read-in-basic.sh"),
                       {QString::fromLatin1(reader().name), listing});
-        EXPECT_TRUE(process.waitForFinished(300000)) << reader().name << " did not finish on " << listing.toStdString();
+        EXPECT_TRUE(process.waitForFinished(200000)) << reader().name << " did not finish on " << listing.toStdString();
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
         return process.readAllStandardOutput();
     }
@@ -206,6 +219,13 @@ TEST_P(BasicReaders, PrintsWhatTheEditorReads)
     case Listing::Examples:
         for (const char* name : {"cube.b", "cube.d", "pyramid.b", "pyramid.d", "house.b", "house.d"})
             ExpectEditorsReading(Examples + QLatin1String(name));
+        break;
+    case Listing::Empty:
+        for (bool numbered : {false, true}) {
+            const QString path = dir.Path(numbered ? QStringLiteral("empty.d") : QStringLiteral("empty.b"));
+            SaveEmptyModel(path, numbered);
+            ExpectEditorsReading(path);
+        }
         break;
     case Listing::RandomPlain:
     case Listing::RandomNumbered: {
@@ -233,7 +253,7 @@ std::string CaseName(const ::testing::TestParamInfo<BasicReaders::ParamType>& in
 
 INSTANTIATE_TEST_SUITE_P(ReaderByListing, BasicReaders,
                          ::testing::Combine(::testing::ValuesIn(Readers),
-                                            ::testing::Values(Listing::Examples, Listing::RandomPlain,
+                                            ::testing::Values(Listing::Examples, Listing::Empty, Listing::RandomPlain,
                                                               Listing::RandomNumbered, Listing::NumberForms)),
                          CaseName);
 
