@@ -4,8 +4,10 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
           fonts-ipafont-gothic qt6-translations-l10n
-          # the package, and the tests' checkers and BASIC interpreter
-          dpkg-dev file lintian appstream desktop-file-utils man-db bwbasic
+          # the package, and the tests' checkers
+          dpkg-dev file lintian appstream desktop-file-utils man-db
+          # the BASIC interpreters the readers in examples/readers/ run in
+          bwbasic brandy python3-pcbasic yabasic
           # cuts saves off at chosen system calls in the tests
           strace
           # the native Wayland window, run under a compositor on a virtual X display for the

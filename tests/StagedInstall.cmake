@@ -28,7 +28,10 @@ set(expected
   usr/share/man/man1/qmr.1.gz
   usr/share/doc/quelmora/copyright
   usr/share/doc/quelmora/changelog.gz
-  usr/share/doc/quelmora/examples/readlisting.bas)
+  usr/share/doc/quelmora/examples/readers/bwbasic.bas
+  usr/share/doc/quelmora/examples/readers/brandy.bbc
+  usr/share/doc/quelmora/examples/readers/pcbasic.bas
+  usr/share/doc/quelmora/examples/readers/yabasic.yab)
 foreach(path IN LISTS expected)
   if(NOT EXISTS "${STAGE_DIR}/${path}")
     message(FATAL_ERROR "missing from the install: ${path}")

@@ -1,25 +1,33 @@
 100 REM Reads a Quelmora listing into arrays with READ and prints what it read.
-110 REM Runs in bwBASIC: LISTING=model.b bwbasic readlisting.bas
-120 REM MERGE brings in the listing's DATA lines, plain or line-numbered; this
-130 REM program's lines stay below 10000, where a line-numbered listing starts.
-140 REM With LISTING empty, the DATA lines must follow the program in its file.
+110 REM Runs in bwBASIC (Debian package bwbasic), the listing named by LISTING:
+112 REM   LISTING=model.b bwbasic bwbasic.bas </dev/null
+114 REM MERGE brings in the listing's DATA lines, plain or line-numbered; this
+116 REM program's lines stay below 10000, where a line-numbered listing starts.
+120 REM With LISTING empty, the DATA lines must follow the program in its file.
+130 REM What it cannot do: at most 1000 vertices and 1000 faces; LISTING must be
+135 REM set, even when empty (ENVIRON$ gives stray bytes for one that is not).
+140 REM bwBASIC prints its banner before the text. Its FOR runs the body once even
+145 REM when the end lies below the start, so an empty block is stepped over.
 150 DIM VX(999), VY(999), VZ(999), FC(999, 3), FK(999)
 160 L$ = ENVIRON$("LISTING")
 170 IF L$ <> "" THEN MERGE L$
 200 REM ---- vertices: the count, then x, y, z of each
 210 READ N
 220 IF N < 0 OR N > 1000 THEN PRINT "bad vertex count"; N : SYSTEM
+225 IF N = 0 THEN 300
 230 FOR I = 0 TO N - 1
 240 READ VX(I), VY(I), VZ(I)
 250 NEXT I
 300 REM ---- faces: the count, then each corner list, written ,(a,b,c) or ,(a,b,c,d)
 310 READ M
 320 IF M < 0 OR M > 1000 THEN PRINT "bad face count"; M : SYSTEM
+325 IF M = 0 THEN 400
 330 FOR J = 0 TO M - 1
 340 GOSUB 7000
 350 NEXT J
 400 REM ---- what was read
 410 V = N : GOSUB 8000 : PRINT "vertices "; S$
+415 IF N = 0 THEN 490
 420 FOR I = 0 TO N - 1
 430 V = I : GOSUB 8000 : P$ = "vertex " + S$ + ":"
 440 V = VX(I) : GOSUB 8000 : P$ = P$ + " " + S$
@@ -28,6 +36,7 @@
 470 PRINT P$
 480 NEXT I
 490 V = M : GOSUB 8000 : PRINT "faces "; S$
+495 IF M = 0 THEN 570
 500 FOR J = 0 TO M - 1
 510 V = J : GOSUB 8000 : P$ = "face " + S$ + ":"
 520 FOR K = 0 TO FK(J) - 1
