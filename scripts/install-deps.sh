@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
-          fonts-ipafont-gothic qt6-translations-l10n
+          fonts-ipafont-gothic qt6-translations-l10n qt6-l10n-tools
           # the package, and the tests' checkers and BASIC interpreter
           dpkg-dev file lintian appstream desktop-file-utils man-db bwbasic "$@")
 missing=()

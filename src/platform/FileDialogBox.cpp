@@ -1,0 +1,93 @@
+// The Qt file dialog behind the open and the save dialog.
+#include "platform/FileDialogBox.h"
+
+#include "platform/DialogFileNames.h"
+#include "platform/Dialogs.h"
+#include "platform/JapaneseFileModel.h"
+
+#include <QLineEdit>
+
+TFileDialogBox::TFileDialogBox(QWidget* owner, const QString& title, bool saving,
+                               const QStringList& filters, const QStringList& suffixes)
+    : QFileDialog(owner, title), filters_(filters), suffixes_(suffixes)
+{
+    // Qt's own dialog whatever the platform theme offers: the desktop's dialogs are not
+    // Japanese, keep a history of their own and cannot carry a name that is not UTF-8.
+    setOption(QFileDialog::DontUseNativeDialog);
+    setLocale(QLocale());
+    setProxyModel(new TJapaneseFileModel(this));
+    setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The pattern lists are hidden, so each label is shown exactly as written while Qt filters by
+    // the list added after it.
+    setOption(QFileDialog::HideNameFilterDetails);
+    setNameFilters(filters_);
+}
+
+// The name box's text as a path; empty when it holds several names or none.
+QString TFileDialogBox::TypedPath() const
+{
+    const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString typed = edit ? edit->text().trimmed() : QString();
+    if (typed.isEmpty() || typed.startsWith('"'))
+        return {};
+    return typed.startsWith('/') ? typed : directory().absolutePath() + '/' + typed;
+}
+
+// With the pattern lists hidden, Qt may report the type by its label alone.
+int TFileDialogBox::ChosenType() const
+{
+    const QString selected = selectedNameFilter();
+    for (int i = 0; i < filters_.size(); ++i)
+        if (filters_[i] == selected || filters_[i].startsWith(selected + QStringLiteral(" (")))
+            return i;
+    return -1;
+}
+
+void TFileDialogBox::accept()
+{
+    if (RefuseReplacementCharacters())
+        return;
+    chosen_.clear();
+    if (acceptMode() == QFileDialog::AcceptSave) {
+        // Qt adds the default suffix only to a name without an extension, so the chosen type
+        // decides it here; in the open dialog Qt would add it to names picked from the list too.
+        const int type = ChosenType();
+        setDefaultSuffix(type >= 0 ? suffixes_.value(type) : suffixes_.value(0));
+    } else if (AcceptResolvedName()) {
+        return;
+    }
+    QFileDialog::accept();
+    if (result() == QDialog::Accepted && !selectedFiles().isEmpty())
+        chosen_ = FileNameFromQt(selectedFiles().constFirst());
+}
+
+// In the open dialog, a typed name that names nothing may still mean a file the dialog cannot
+// list or the user did not type in full; that file is taken at once.
+bool TFileDialogBox::AcceptResolvedName()
+{
+    const QString typed = TypedPath();
+    if (typed.isEmpty() || QFileInfo::exists(typed))
+        return false;
+    const TFileName resolved = ResolveTypedOpenName(typed, suffixes_.value(0));
+    if (resolved.isEmpty())
+        return false;
+    chosen_ = resolved;
+    QDialog::accept();
+    return true;
+}
+
+// U+FFFD stands in a name only where Qt could not decode the bytes: such a name would be a file
+// the user never saw, so it is refused and the dialog stays open.
+bool TFileDialogBox::RefuseReplacementCharacters()
+{
+    const QString typed = TypedPath();
+    if (!typed.contains(QChar::ReplacementCharacter) &&
+        !directory().absolutePath().contains(QChar::ReplacementCharacter))
+        return false;
+    Prompts().MessageBox(this,
+                         QStringLiteral("この名前には、このダイアログで表示できない文字が含まれています。\n"
+                                        "別の名前を入力してください。"),
+                         Application::Title(), MB_OK | MB_ICONEXCLAMATION);
+    return true;
+}
