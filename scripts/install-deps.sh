@@ -5,7 +5,11 @@ set -euo pipefail
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
           fonts-ipafont-gothic qt6-translations-l10n qt6-l10n-tools
           # the package, and the tests' checkers and BASIC interpreter
-          dpkg-dev file lintian appstream desktop-file-utils man-db bwbasic "$@")
+          dpkg-dev file lintian appstream desktop-file-utils man-db bwbasic
+          # the MIME type as the desktop sees it (xdg-mime asks gio on GNOME)
+          xdg-utils libglib2.0-bin shared-mime-info
+          # a GNOME-family desktop under X, with the GTK platform theme Qt would take there
+          xvfb xauth qt6-gtk-platformtheme "$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

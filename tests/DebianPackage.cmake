@@ -26,6 +26,10 @@ foreach(package libc6 libqt6widgets6 fonts-ipafont-gothic qt6-translations-l10n)
     message(FATAL_ERROR "the package does not depend on ${package}")
   endif()
 endforeach()
+execute_process(COMMAND ${dpkg-deb_path} --field ${deb} Recommends OUTPUT_VARIABLE recommends)
+if(NOT recommends MATCHES "(^|, )xdg-utils( |,|\n|$)")
+  message(FATAL_ERROR "the package does not recommend xdg-utils: ${recommends}")
+endif()
 
 # Info and pedantic tags are advice; errors and warnings fail.
 execute_process(

@@ -64,6 +64,13 @@ void GiveOpenCommand(QMainWindow& window)
     report << QStringLiteral("no open command");
 }
 
+// Whether GTK was loaded into the process (by a platform theme).
+bool GtkLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libgtk-3");
+}
+
 void Finish(QMainWindow& window)
 {
     finished = true;
@@ -71,6 +78,7 @@ void Finish(QMainWindow& window)
     report << QStringLiteral("caption %1").arg(window.windowHandle()->title());
     report << QStringLiteral("direction %1").arg(QApplication::isRightToLeft() ? "rtl" : "ltr");
     report << QStringLiteral("translated %1").arg(QCoreApplication::translate("QFileDialog", "Look in:"));
+    report << QStringLiteral("gtk %1").arg(GtkLoaded() ? "loaded" : "absent");
     WriteReport();
     QApplication::closeAllWindows();
 }
