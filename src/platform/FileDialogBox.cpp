@@ -5,7 +5,37 @@
 #include "platform/Dialogs.h"
 #include "platform/JapaneseFileModel.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTreeView>
+
+namespace {
+
+// Qt sizes the detail view's columns for English; Japanese sizes and dates are wider, and the
+// dialog grows with them, so they are shown whole.
+void FitColumnsToJapanese(QFileDialog& box)
+{
+    auto* view = box.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view)
+        return;
+    const QFontMetrics metrics(view->font());
+    const int padding = 2 * metrics.height();
+    const QLocale locale;
+    const QString samples[] = {locale.formattedDataSize(1023), QStringLiteral("平文テキストドキュメント"),
+                               locale.toString(QDateTime(QDate(2000, 12, 31), QTime(23, 59)), QLocale::ShortFormat)};
+    int added = 0;
+    for (int column = 1; column <= 3; ++column) {
+        const int wanted = metrics.horizontalAdvance(samples[column - 1]) + padding;
+        added += std::max(0, wanted - view->header()->sectionSize(column));
+        view->header()->resizeSection(column, std::max(wanted, view->header()->sectionSize(column)));
+    }
+    box.resize(box.sizeHint().width() + added, box.sizeHint().height());
+}
+
+}  // namespace
 
 TFileDialogBox::TFileDialogBox(QWidget* owner, const QString& title, bool saving,
                                const QStringList& filters, const QStringList& suffixes)
@@ -22,6 +52,7 @@ TFileDialogBox::TFileDialogBox(QWidget* owner, const QString& title, bool saving
     // the list added after it.
     setOption(QFileDialog::HideNameFilterDetails);
     setNameFilters(filters_);
+    FitColumnsToJapanese(*this);
 }
 
 // The name box's text as a path; empty when it holds several names or none.
