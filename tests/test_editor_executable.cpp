@@ -34,15 +34,14 @@ protected:
         fclose(file);
     }
 
-    // Runs the editor in the work folder with a scratch home; the report lines, or a note of
-    // what went wrong.
+    // Runs the editor in the work folder with a scratch home, the variables of extra replacing
+    // those set here; the report lines, or a note of what went wrong.
     QStringList Run(const QString& program, const QStringList& arguments, bool giveOpen = false,
                     const QProcessEnvironment& extra = {}) const
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(extra);
         environment.insert(QStringLiteral("HOME"), home.path());
         environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
         environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUELMORA_PROBE));
@@ -50,6 +49,7 @@ protected:
         environment.insert(QStringLiteral("QUELMORA_PROBE_REPORT"), ReportPath());
         if (giveOpen)
             environment.insert(QStringLiteral("QUELMORA_PROBE_OPEN"), QStringLiteral("1"));
+        environment.insert(extra);
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(work.path());
         process.start(program, arguments);
@@ -59,7 +59,7 @@ protected:
             return {QStringLiteral("did not finish")};
         }
         if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-            return {QStringLiteral("exit %1").arg(process.exitCode())};
+            return {QStringLiteral("exit %1").arg(process.exitCode()), QString::fromLocal8Bit(process.readAllStandardError())};
         QFile report(ReportPath());
         if (!report.open(QIODevice::ReadOnly))
             return {QStringLiteral("no report")};
@@ -149,7 +149,13 @@ TEST_F(EditorExecutable, OnAGnomeDesktopTheDialogsStayQtsOwn)
     desktop.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
     desktop.insert(QStringLiteral("XDG_SESSION_DESKTOP"), QStringLiteral("gnome"));
     desktop.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    const QStringList report = Run(xvfbRun, {QStringLiteral("-a"), QStringLiteral(QUELMORA_EXECUTABLE)}, true, desktop);
+    // The probe goes into the editor alone, not into the X server xvfb-run starts.
+    desktop.insert(QStringLiteral("LD_PRELOAD"), QString());
+    const QStringList report =
+        Run(xvfbRun,
+            {QStringLiteral("-a"), QStringLiteral("env"), QStringLiteral("LD_PRELOAD=" QUELMORA_PROBE),
+             QStringLiteral(QUELMORA_EXECUTABLE)},
+            true, desktop);
     EXPECT_TRUE(report.contains(QStringLiteral("dialog アドレス:"))) << report.join('\n').toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("gtk absent"))) << report.join('\n').toStdString();
     QStringList written = QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);

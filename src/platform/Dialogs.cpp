@@ -91,7 +91,7 @@ void TellWhatTheDialogCannotShow(QWidget* owner, const TFileName& path, const TD
     if (newName && !proposal.fileName.isEmpty())
         text += QStringLiteral("名前には、UTF-8の新しい名前「%1」を提案します。").arg(proposal.fileName);
     if (saving)
-        text += QStringLiteral("\n元のファイルへは「上書き保存」で保存できます。");
+        text += QStringLiteral("\n元のファイルに保存するには、このダイアログを取り消して「上書き保存」を使ってください。");
     Prompts().MessageBox(owner, text, Application::Title(), MB_OK | MB_ICONEXCLAMATION);
 }
 
