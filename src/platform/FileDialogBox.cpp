@@ -75,6 +75,12 @@ int TFileDialogBox::ChosenType() const
     return -1;
 }
 
+QString TFileDialogBox::ChosenSuffix() const
+{
+    const int type = ChosenType();
+    return suffixes_.value(type >= 0 ? type : 0);
+}
+
 void TFileDialogBox::accept()
 {
     if (RefuseReplacementCharacters())
@@ -83,8 +89,7 @@ void TFileDialogBox::accept()
     if (acceptMode() == QFileDialog::AcceptSave) {
         // Qt adds the default suffix only to a name without an extension, so the chosen type
         // decides it here; in the open dialog Qt would add it to names picked from the list too.
-        const int type = ChosenType();
-        setDefaultSuffix(type >= 0 ? suffixes_.value(type) : suffixes_.value(0));
+        setDefaultSuffix(ChosenSuffix());
     } else if (AcceptResolvedName()) {
         return;
     }
@@ -100,7 +105,7 @@ bool TFileDialogBox::AcceptResolvedName()
     const QString typed = TypedPath();
     if (typed.isEmpty() || QFileInfo::exists(typed))
         return false;
-    const TFileName resolved = ResolveTypedOpenName(typed, suffixes_.value(0));
+    const TFileName resolved = ResolveTypedOpenName(typed, ChosenSuffix());
     if (resolved.isEmpty())
         return false;
     chosen_ = resolved;

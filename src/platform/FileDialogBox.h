@@ -25,6 +25,7 @@ public:
 
 private:
     QString TypedPath() const;
+    QString ChosenSuffix() const;  // the extension the chosen type gives a name without one
     bool AcceptResolvedName();
     bool RefuseReplacementCharacters();
 
