@@ -3,7 +3,9 @@
 // settings file. A probe loaded into the process reports what it shows (tests/probe).
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -32,9 +34,10 @@ protected:
         fclose(file);
     }
 
-    // Runs the editor in the work folder with a scratch home; the report lines, or a note of
-    // what went wrong.
-    QStringList Run(const QString& program, const QStringList& arguments, bool giveOpen = false) const
+    // Runs the editor in the work folder with a scratch home, the variables of extra replacing
+    // those set here; the report lines, or a note of what went wrong.
+    QStringList Run(const QString& program, const QStringList& arguments, bool giveOpen = false,
+                    const QProcessEnvironment& extra = {}) const
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -46,6 +49,7 @@ protected:
         environment.insert(QStringLiteral("QUELMORA_PROBE_REPORT"), ReportPath());
         if (giveOpen)
             environment.insert(QStringLiteral("QUELMORA_PROBE_OPEN"), QStringLiteral("1"));
+        environment.insert(extra);
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(work.path());
         process.start(program, arguments);
@@ -55,7 +59,7 @@ protected:
             return {QStringLiteral("did not finish")};
         }
         if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-            return {QStringLiteral("exit %1").arg(process.exitCode())};
+            return {QStringLiteral("exit %1").arg(process.exitCode()), QString::fromLocal8Bit(process.readAllStandardError())};
         QFile report(ReportPath());
         if (!report.open(QIODevice::ReadOnly))
             return {QStringLiteral("no report")};
@@ -129,6 +133,35 @@ TEST_F(EditorExecutable, AFifoOnTheCommandLineIsRefusedAtOnce)
     const QStringList report = Run({QStringLiteral("pipe.b")});
     EXPECT_TRUE(report.contains(QStringLiteral("message LOAD ERROR: 読み込み失敗"))) << report.join('\n').toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("caption Quelmora"))) << report.join('\n').toStdString();
+}
+
+// On a GNOME-family desktop Qt would take GTK's platform theme (installed with Qt on Debian):
+// GTK's dialogs, and GTK writing into the home folder. Under X with such a desktop named, the
+// dialog is Qt's own, in Japanese, GTK is never loaded, and the home folder stays empty.
+TEST_F(EditorExecutable, OnAGnomeDesktopTheDialogsStayQtsOwn)
+{
+    const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (xvfbRun.isEmpty() || !QFile::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                                            QStringLiteral("/platformthemes/libqgtk3.so")))
+        GTEST_SKIP() << "needs xvfb-run and qt6-gtk-platformtheme";
+    QProcessEnvironment desktop;
+    desktop.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    desktop.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+    desktop.insert(QStringLiteral("XDG_SESSION_DESKTOP"), QStringLiteral("gnome"));
+    desktop.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    // The probe goes into the editor alone, not into the X server xvfb-run starts.
+    desktop.insert(QStringLiteral("LD_PRELOAD"), QString());
+    const QStringList report =
+        Run(xvfbRun,
+            {QStringLiteral("-a"), QStringLiteral("env"), QStringLiteral("LD_PRELOAD=" QUELMORA_PROBE),
+             QStringLiteral(QUELMORA_EXECUTABLE)},
+            true, desktop);
+    EXPECT_TRUE(report.contains(QStringLiteral("dialog アドレス:"))) << report.join('\n').toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("gtk absent"))) << report.join('\n').toStdString();
+    QStringList written = QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    written.removeAll(QStringLiteral("report.txt"));
+    written.removeAll(QStringLiteral(".Xauthority"));  // xvfb-run's, for the server
+    EXPECT_TRUE(written.isEmpty()) << written.join(' ').toStdString();
 }
 
 // The file dialog ran, and nothing was written to the home folder: no QtProject.conf.

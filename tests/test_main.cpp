@@ -1,6 +1,8 @@
 // Test entry point: a QApplication on the offscreen platform, so the real window can be built,
 // and no prompt that a test did not script.
 #include "ScriptedPrompts.h"
+#include "platform/DesktopIndependence.h"
+#include "platform/QtLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,9 @@ int main(int argc, char** argv)
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
     }
+    KeepDesktopToolkitsOut();
     QApplication app(argc, argv);
+    TQtLanguage japanese;  // as the editor speaks
     // Beneath every test's own script: a prompt that a test does not expect fails it.
     ScriptedPrompts unexpected;
     return RUN_ALL_TESTS();

@@ -1,14 +1,19 @@
 // The prompt seam: with none installed nothing is shown and every prompt is declined; the
-// scripted answerer fails a test on any prompt it was not given an answer for.
+// scripted answerer fails a test on any prompt it was not given an answer for; the real message
+// boxes are wide enough for their captions.
 #include "ScriptedPrompts.h"
 
 #include "platform/Dialogs.h"
+#include "platform/QtPrompts.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QTimer>
 
 TEST(PromptSeam, WithNoneInstalledEveryPromptIsDeclinedAndNothingIsShown)
 {
@@ -73,4 +78,25 @@ TEST(ScriptedPrompts, NestedScriptsRestoreTheOuterOne)
         EXPECT_EQ(&Prompts(), &inner);
     }
     EXPECT_EQ(&Prompts(), &outer);
+}
+
+// A short text made the box narrower than its caption with the window manager's buttons beside
+// it ("SAVE ERROR" came out as "S… R"): the box keeps room for the whole caption.
+TEST(QtPrompts, MessageBoxesLeaveRoomForTheirCaption)
+{
+    QtPrompts real;
+    PromptSeam* scripted = SetPromptSeam(&real);
+    for (const char* caption : {"SAVE ERROR", "LOAD ERROR", "APPEND ERROR"}) {
+        int width = 0, captionWidth = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            width = box->width();
+            captionWidth = QFontMetrics(box->font()).horizontalAdvance(box->windowTitle());
+            box->done(QMessageBox::Ok);
+        });
+        Application::MessageBox(QStringLiteral("書き込み失敗"), QString::fromLatin1(caption), MB_OK | MB_ICONEXCLAMATION);
+        EXPECT_GE(width, captionWidth + 100) << caption;  // title-bar buttons take about 100 px
+    }
+    SetPromptSeam(scripted);
 }

@@ -4,12 +4,12 @@
 #include "app/TForm2.h"
 #include "app/ToolIcons.h"
 #include "platform/CommandLine.h"
+#include "platform/DesktopIndependence.h"
+#include "platform/QtLanguage.h"
 #include "platform/QtPrompts.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QMessageBox>
-#include <QTranslator>
 
 #include <exception>
 
@@ -47,14 +47,12 @@ public:
 int main(int argc, char* argv[])
 {
     TCommandLine commandLine(argc, argv);
+    KeepDesktopToolkitsOut();
     TApplication app(commandLine.QtArgc(), commandLine.QtArgv());
     SetProgramArguments(commandLine.ProgramArguments());
     QtPrompts prompts;  // a person answers the prompts
     SetPromptSeam(&prompts);
-    // The standard dialogs and message box buttons speak the interface's language.
-    QTranslator standardDialogs;
-    if (standardDialogs.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&standardDialogs);
+    TQtLanguage japanese;  // the standard dialogs and message box buttons speak the interface's language
     try {
         // The display name stays unset, so captions reach the window manager as written.
         Application::SetTitle(QStringLiteral("Quelmora"));

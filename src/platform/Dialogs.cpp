@@ -2,13 +2,13 @@
 // they share.
 #include "platform/Dialogs.h"
 
+#include "platform/DialogFileNames.h"
+#include "platform/FileDialogBox.h"
 #include "platform/QtPrompts.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QSettings>
 
 namespace {
@@ -33,10 +33,10 @@ DeclinedPrompts declined;
 PromptSeam* currentSeam = &declined;
 QString applicationTitle = QStringLiteral("Quelmora");
 
-// "label|*.b;*.bas|label|*.*" as Qt name filters. The dialog is told to hide a filter's own
-// pattern list, so each label is shown exactly as written while Qt filters by the list added
-// after it; there "*.*" becomes "*", because Qt reads "*.*" literally and would hide every file
-// without a dot from "all files".
+// "label|*.b;*.bas|label|*.*" as Qt name filters. The dialog hides a filter's own pattern list,
+// so each label is shown exactly as written while Qt filters by the list added after it; there
+// "*.*" becomes "*", because Qt reads "*.*" literally and would hide every file without a dot
+// from "all files".
 QStringList ToNameFilters(const QString& filter)
 {
     const QStringList parts = filter.split('|');
@@ -51,6 +51,20 @@ QStringList ToNameFilters(const QString& filter)
     return result;
 }
 
+// The extension each type gives a name typed without one: that of its first pattern, or the
+// default extension for a type of all files.
+QStringList TypeSuffixes(const QString& filter, const QString& defaultExt)
+{
+    const QStringList parts = filter.split('|');
+    QStringList result;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString first = parts[i + 1].section(';', 0, 0);
+        const QString suffix = first.startsWith(QStringLiteral("*.")) ? first.mid(2) : QString();
+        result << (suffix.isEmpty() || suffix.contains('*') ? defaultExt : suffix);
+    }
+    return result;
+}
+
 // Qt's file dialog keeps its history and sizes in a QtProject settings file; the editor keeps no
 // settings, so Qt is pointed at a folder that can never be made, for reading and for writing.
 void KeepQtSettingsAway()
@@ -61,48 +75,44 @@ void KeepQtSettingsAway()
             QSettings::setPath(format, scope, nowhere);
 }
 
-// The index of the filter the dialog reports; with the pattern lists hidden, Qt may report the
-// label alone.
-int ChosenFilter(const QStringList& filters, const QString& selected)
+// What the dialog cannot show of the document's path is said before it opens, with what the
+// dialog offers in its place, so the user never saves to a place or a name not seen.
+void TellWhatTheDialogCannotShow(QWidget* owner, const TFileName& path, const TDialogProposal& proposal,
+                                 bool saving)
 {
-    for (int i = 0; i < filters.size(); ++i)
-        if (filters[i] == selected || filters[i].startsWith(selected + QStringLiteral(" (")))
-            return i;
-    return -1;
-}
-
-void ProposeFileName(QFileDialog& box, const TFileName& name)
-{
-    if (name.isEmpty())
+    const bool newName = saving && proposal.nameReplaced;
+    if (!proposal.folderReplaced && !newName)
         return;
-    const QFileInfo info(FileNameToQt(name));
-    if (info.isAbsolute())
-        box.setDirectory(info.absolutePath());
-    box.selectFile(info.fileName());
+    const QString folder = proposal.folder.isEmpty() ? QStringLiteral("現在のフォルダ") : proposal.folder;
+    QString text = QStringLiteral("「%1」の名前はUTF-8ではないため、ファイルダイアログで表示できません。\n")
+                       .arg(ShownPath(path));
+    if (proposal.folderReplaced)
+        text += QStringLiteral("ダイアログは「%1」を表示します。").arg(folder);
+    if (newName && !proposal.fileName.isEmpty())
+        text += QStringLiteral("名前には、UTF-8の新しい名前「%1」を提案します。").arg(proposal.fileName);
+    if (saving)
+        text += QStringLiteral("\n元のファイルに保存するには、このダイアログを取り消して「上書き保存」を使ってください。");
+    Prompts().MessageBox(owner, text, Application::Title(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool RunFileDialog(TFileDialog& dialog, QWidget* owner, bool saving)
 {
     KeepQtSettingsAway();
-    QFileDialog box(owner, dialog.Title);
-    box.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    box.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    box.setOption(QFileDialog::DontConfirmOverwrite, !(dialog.Options & ofOverwritePrompt));
-    box.setOption(QFileDialog::HideNameFilterDetails);
     const QStringList filters = ToNameFilters(dialog.Filter);
-    box.setNameFilters(filters);
+    TFileDialogBox box(owner, dialog.Title, saving, filters, TypeSuffixes(dialog.Filter, dialog.DefaultExt));
+    box.setOption(QFileDialog::DontConfirmOverwrite, !(dialog.Options & ofOverwritePrompt));
     if (dialog.FilterIndex >= 1 && dialog.FilterIndex <= filters.size())
         box.selectNameFilter(filters[dialog.FilterIndex - 1]);
-    // Qt adds the default extension to every name without a dot, also to one picked from the
-    // list; in the open dialog a file without a dot could then never be opened.
-    if (saving)
-        box.setDefaultSuffix(dialog.DefaultExt);
-    ProposeFileName(box, dialog.FileName);
-    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
+    const TDialogProposal proposal = ProposeInDialog(dialog.FileName);
+    TellWhatTheDialogCannotShow(owner, dialog.FileName, proposal, saving);
+    if (!proposal.folder.isEmpty())
+        box.setDirectory(proposal.folder);
+    if (!proposal.fileName.isEmpty())
+        box.selectFile(proposal.fileName);
+    if (box.exec() != QDialog::Accepted || box.Chosen().isEmpty())
         return false;
-    dialog.FileName = FileNameFromQt(box.selectedFiles().constFirst());
-    const int chosen = ChosenFilter(filters, box.selectedNameFilter());
-    if (chosen >= 0)
+    dialog.FileName = box.Chosen();
+    if (const int chosen = box.ChosenType(); chosen >= 0)
         dialog.FilterIndex = chosen + 1;
     return true;
 }

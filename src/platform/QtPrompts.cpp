@@ -5,8 +5,30 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+
+namespace {
+
+// A message box is as wide as its text and buttons, and a short text leaves too little room for
+// the caption beside the window manager's buttons ("SAVE ERROR" came out as "S… R"). A spacer
+// across the box keeps room for the caption and for a few title-bar buttons.
+void MakeRoomForCaption(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const QFontMetrics metrics(box.font());
+    const int titleBarButtons = 8 * metrics.height();
+    const int width = metrics.horizontalAdvance(box.windowTitle()) + titleBarButtons;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+}  // namespace
 
 int QtPrompts::MessageBox(QWidget* owner, const QString& text, const QString& caption, int flags)
 {
@@ -24,6 +46,7 @@ int QtPrompts::MessageBox(QWidget* owner, const QString& text, const QString& ca
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
+    MakeRoomForCaption(box);
     switch (box.exec()) {
     case QMessageBox::Yes: return IDYES;
     case QMessageBox::No: return IDNO;
@@ -40,6 +63,7 @@ void QtPrompts::InformationDialog(QWidget* owner, const QString& text, const QSt
     box.setText(text);
     box.setIcon(QMessageBox::NoIcon);
     box.addButton(button, QMessageBox::AcceptRole);
+    MakeRoomForCaption(box);
     box.exec();
 }
 

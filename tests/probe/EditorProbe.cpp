@@ -183,6 +183,13 @@ bool Watch(QMainWindow& window)
     return !watched;
 }
 
+// Whether GTK was loaded into the process (by a platform theme).
+bool GtkLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libgtk-3");
+}
+
 void Finish(QMainWindow& window)
 {
     finished = true;
@@ -192,6 +199,7 @@ void Finish(QMainWindow& window)
     report << QStringLiteral("translated %1").arg(QCoreApplication::translate("QFileDialog", "Look in:"));
     if (QWidget* area = DrawingArea(window))
         report << QStringLiteral("described %1").arg(area->accessibleDescription());
+    report << QStringLiteral("gtk %1").arg(GtkLoaded() ? "loaded" : "absent");
     WriteReport();
     QApplication::closeAllWindows();
 }

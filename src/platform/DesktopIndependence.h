@@ -1,0 +1,8 @@
+// What the editor takes from the desktop it runs on: its windows and pointer, nothing of another
+// toolkit. On GNOME-family desktops Qt would load GTK's platform theme, which shows GTK's file
+// dialogs (English, without names that are not UTF-8) and starts GTK, which writes recently used
+// files, its configuration and dconf into the home folder.
+#pragma once
+
+// Call before the application object exists.
+void KeepDesktopToolkitsOut();
