@@ -2,6 +2,7 @@
 // renderer as it was before it projected each vertex once and handed its bitmap over, kept as
 // PNG files; and random meshes, whose faces share edges and corners, as drawn before the renderer
 // left out the lines and marks that later faces draw again. Every pixel must still be the same.
+#include "ImageComparison.h"
 #include "ModelFixture.h"
 
 #include <gtest/gtest.h>
@@ -28,12 +29,14 @@ struct RecordedCase {
     int width, height;
 };
 
-// A random model and view for case number n, put into form.
-RecordedCase BuildCase(TForm1& form, int n)
+// A random model and view for case number n, put into form; of the size given, if any.
+RecordedCase BuildCase(TForm1& form, int n, QSize forced = QSize())
 {
     Draw draw(7919u * unsigned(n) + 1);
     const bool full = n % 10 == 9;
-    const RecordedCase size = n % 3 == 0 ? RecordedCase{602, 346} : RecordedCase{draw.Int(40, 260), draw.Int(30, 180)};
+    RecordedCase size = n % 3 == 0 ? RecordedCase{602, 346} : RecordedCase{draw.Int(40, 260), draw.Int(30, 180)};
+    if (forced.isValid())
+        size = RecordedCase{forced.width(), forced.height()};
     form.PaintBox1->resize(size.width, size.height);
     const int vertices = full ? MaxVertices : draw.Int(3, 200);
     for (int i = 0; i < vertices; ++i) {
@@ -63,11 +66,13 @@ RecordedCase BuildCase(TForm1& form, int n)
 
 // A random mesh for case number n: a wavy sheet or a closed ring of quads sharing edges and
 // corners, some faces turned the other way round, some triangles and some faces given twice, in a
-// random view.
-RecordedCase BuildMeshCase(TForm1& form, int n)
+// random view; of the size given, if any.
+RecordedCase BuildMeshCase(TForm1& form, int n, QSize forced = QSize())
 {
     Draw draw(104729u * unsigned(n) + 3);
-    const RecordedCase size = n % 2 == 0 ? RecordedCase{602, 346} : RecordedCase{draw.Int(60, 300), draw.Int(40, 200)};
+    RecordedCase size = n % 2 == 0 ? RecordedCase{602, 346} : RecordedCase{draw.Int(60, 300), draw.Int(40, 200)};
+    if (forced.isValid())
+        size = RecordedCase{forced.width(), forced.height()};
     form.PaintBox1->resize(size.width, size.height);
     const bool ring = n % 3 != 0;
     const int around = draw.Int(3, 40), across = draw.Int(3, 24);
@@ -117,8 +122,14 @@ QString RecordedPath(int n)
     return QStringLiteral(QUELMORA_SOURCE_DIR "/tests/data/redraw/case-%1.png").arg(n, 2, 10, QLatin1Char('0'));
 }
 
+QString RecordedFullHdPath(int n)
+{
+    return QStringLiteral(QUELMORA_SOURCE_DIR "/tests/data/redraw/full-hd-%1.png").arg(n);
+}
+
 constexpr int RecordedCases = 40;
 constexpr int RecordedMeshCases = 16;
+constexpr int RecordedFullHdCases = 4;
 
 }  // namespace
 
@@ -128,14 +139,27 @@ TEST(RendererRecorded, RandomModelsGiveTheRecordedPixels)
         auto form = MakeForm();
         const RecordedCase size = n < RecordedCases ? BuildCase(*form, n) : BuildMeshCase(*form, n);
         form->Redraw();
-        const QImage recorded = QImage(RecordedPath(n)).convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(recorded.size(), QSize(size.width, size.height)) << RecordedPath(n).toStdString();
         const QImage& drawn = form->PaintBox1->Screen();
-        int differing = 0;
-        for (int y = 0; y < size.height; ++y)
-            for (int x = 0; x < size.width; ++x)
-                differing += drawn.pixel(x, y) != recorded.pixel(x, y);
-        EXPECT_EQ(differing, 0) << "case " << n;
+        ASSERT_EQ(drawn.size(), QSize(size.width, size.height));
+        EXPECT_TRUE(image_comparison::SameAsRecorded(drawn, RecordedPath(n))) << "case " << n;
+    }
+}
+
+// A frame of 1920 x 1080 is drawn in strips on several threads and finished when it is shown:
+// full-size random models and meshes at that size pin the pixels of that path as a whole.
+TEST(RendererRecorded, FullHdFramesDrawnInStripsGiveTheRecordedPixels)
+{
+    for (int n = 0; n < RecordedFullHdCases; ++n) {
+        auto form = MakeForm();
+        const QSize fullHd(1920, 1080);
+        // Cases 9 and 19 of the random models are full size.
+        if (n % 2 == 0)
+            BuildCase(*form, 9 + 10 * (n / 2), fullHd);
+        else
+            BuildMeshCase(*form, 100 + n, fullHd);
+        form->FScale *= 3.0f;  // the view filled, across every strip
+        form->Redraw();
+        EXPECT_TRUE(image_comparison::SameAsRecorded(form->PaintBox1->Screen(), RecordedFullHdPath(n))) << "case " << n;
     }
 }
 

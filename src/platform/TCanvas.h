@@ -18,10 +18,15 @@
 // Lines use our own Bresenham; polygon interiors our own even-odd scanline fill that samples pixel
 // centres, a centre exactly on an edge counting as inside on the edge's left and outside on its
 // right, so faces sharing an edge neither overlap nor leave a gap.
+// The canvas holds the pen, the brush and the frame's state; the rasterizer behind it lives in
+// src/raster, one routine a file, each stating its rule and which other paths give its pixels.
 #pragma once
 
 #include "platform/Geometry.h"
 #include "platform/TColor.h"
+#include "raster/FrameStrips.h"
+#include "raster/PenAndBrush.h"
+#include "raster/TileMask.h"
 
 #include <QImage>
 
@@ -30,22 +35,6 @@
 #include <memory>
 #include <utility>
 #include <vector>
-
-enum TPenStyle : std::uint8_t { psSolid };
-enum TPenMode : std::uint8_t { pmCopy, pmNot, pmMaskPenNot };
-enum TBrushStyle : std::uint8_t { bsSolid, bsFDiagonal };
-
-struct TPen {
-    TColor Color = clBlack;
-    TPenStyle Style = psSolid;
-    TPenMode Mode = pmCopy;
-    int Width = 1;
-};
-
-struct TBrush {
-    TColor Color = clWhite;
-    TBrushStyle Style = bsSolid;
-};
 
 // What a canvas remembers of its image between calls: the size and line length of the image whose
 // cache key carried this serial number; and, while a frame is drawn call by call, the pixels taken
@@ -59,27 +48,7 @@ struct TImageLayout {
     uchar* held = nullptr;
 };
 
-class TTileMask;
 struct TKeptDrawing;
-
-// The edges of a polygon that are drawn again later, edge i (from point i to the next) at bit i;
-// edges from the 33rd on never are. Those walked again the same way get the same pixels then.
-// Those walked again backwards, and whose start point is drawn over later too, get the same
-// pixels then unless the line passes exactly halfway between two pixels somewhere, which each way
-// resolves toward its own start.
-struct TEdgesDrawnAgain {
-    std::uint32_t sameWay = 0;
-    std::uint32_t backwards = 0;
-};
-
-// How a frame of the given size is drawn (TCanvas::StartFrame): in count strips of rows rows from
-// the top, the last perhaps shorter, spread over the strip workers; one strip when one thread
-// draws it.
-struct TFrameStrips {
-    int rows = 0;
-    int count = 0;
-};
-TFrameStrips FrameStrips(int width, int height);
 
 // A frame's drawing calls that were kept and not drawn yet, handed with its image from the canvas
 // that started the frame to the one that takes the image over (TCanvas::TakeUnfinished, Resume).
@@ -162,60 +131,6 @@ private:
     QImage& image_;
     TImageLayout layout_;
     std::unique_ptr<TKeptDrawing> kept_;
-};
-
-// The parts of a frame that may hold other pixels than white: tiles of TileWidth x TileHeight
-// pixels, and the pixels of one-pixel lines. A mask that does not fit a frame's size (the default
-// one fits none) stands for all of it.
-class TTileMask {
-public:
-    static constexpr int TileWidth = 64;
-    static constexpr int TileHeight = 16;
-
-    // No tile of a width x height frame marked.
-    void Clear(int width, int height);
-    // Fits no frame: everything may hold other pixels.
-    void SetEverywhere();
-    // Marks the tiles that left..right-1 by top..bottom-1 touches. Inline: the renderer marks
-    // every face, most within one or two tiles.
-    void Mark(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom)
-    {
-        left = left < 0 ? 0 : left;
-        top = top < 0 ? 0 : top;
-        right = right > width_ ? width_ : right;
-        bottom = bottom > height_ ? height_ : bottom;
-        if (right <= left || bottom <= top)
-            return;
-        const auto c0 = std::size_t(left) / TileWidth, c1 = std::size_t(right - 1) / TileWidth;
-        const auto r0 = std::size_t(top) / TileHeight, r1 = std::size_t(bottom - 1) / TileHeight;
-        const auto columns = std::size_t(columns_);
-        if (c1 - c0 <= 1 && r1 - r0 <= 1) {  // at most two by two tiles: their corners are all
-            tiles_[r0 * columns + c0] = tiles_[r0 * columns + c1] = 1;
-            tiles_[r1 * columns + c0] = tiles_[r1 * columns + c1] = 1;
-            return;
-        }
-        for (std::size_t r = r0; r <= r1; ++r)
-            for (std::size_t c = c0; c <= c1; ++c)
-                tiles_[r * columns + c] = 1;
-    }
-    void Mark(const TRect& r) { Mark(r.Left, r.Top, r.Right, r.Bottom); }
-    // Marks the pixels a solid line from a towards b changes, as Polyline draws it. Kept as the
-    // segment, whitened by drawing it again: a long thin line would mark tiles of many times its
-    // pixels.
-    void MarkSegment(TPoint a, TPoint b) { segments_.insert(segments_.end(), {a, b}); }
-
-    bool Fits(int width, int height) const { return width == width_ && height == height_ && !tiles_.empty(); }
-    int Columns() const { return columns_; }
-    int Rows() const { return rows_; }
-    bool Marked(int column, int row) const { return tiles_[std::size_t(row) * std::size_t(columns_) + std::size_t(column)] != 0; }
-    // The ends of the segments marked, two points each.
-    const std::vector<TPoint>& Segments() const { return segments_; }
-
-private:
-    int width_ = -1, height_ = -1;
-    int columns_ = 0, rows_ = 0;
-    std::vector<std::uint8_t> tiles_;
-    std::vector<TPoint> segments_;
 };
 
 // An off-screen bitmap: a white RGB32 image with a fresh canvas (black pen, white solid brush).

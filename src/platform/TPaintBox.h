@@ -19,8 +19,8 @@
 #include <memory>
 #include <vector>
 
-// One item of a frame: it changes pixels only within its bounds, and how it changes them follows
-// from its look and the pixels beneath alone.
+// One item of a frame: drawn whole, it changes pixels only within its bounds, and how it changes
+// them follows from its look and the pixels beneath alone.
 struct TFrameItem {
     std::int32_t id = 0;                   // the same item in another frame has the same id, 0..65535
     TRect bounds;                          // right and bottom exclusive; may be empty or reach past the frame
@@ -30,6 +30,19 @@ struct TFrameItem {
 // What decides the pixels of a frame: a background (everything drawn before the items) and the
 // items drawn over it in order. Two frames with the same background differ only within the bounds
 // of the items whose look or whose place among the others changed.
+//
+// Why that holds although an item is not always drawn whole. A face leaves out the lines and
+// corner marks that a later face draws again with the same pixels (src/view/DrawnOver.*), so what
+// a face itself puts down depends on the faces after it, not on its look alone. But a pixel left
+// out is one a later call sets again, in the copy mode, to its own colour, whatever was put there
+// in between; so the finished frame has exactly the pixels of drawing every item whole (the canvas
+// tests compare the two). The argument then runs on the frames drawn whole, where it is the plain
+// one: outside the bounds of every changed item, in either frame, a pixel is changed only by the
+// unchanged items, drawn in the same order over the same background, each the same way, so it is
+// the same in both. The repaint (TPaintBox::ChangedArea) covers exactly those bounds. A face whose
+// look is unchanged but whose left-out lines changed (a later face moved) is no exception: its
+// lines are then drawn, or left out, within its own bounds, and the picture equals the whole
+// drawing either way.
 struct TFrameRecord {
     std::vector<std::int32_t> background;
     std::vector<TFrameItem> items;  // in drawing order
@@ -87,6 +100,33 @@ private:
     QRect ChangedArea(const TFrameRecord& next);
     void ShowArea(const QRect& area);
 
+    // The paint box's flags. Each row: what it says while true, what sets it, what clears it.
+    //
+    //  flag              | true means                                 | set by             | cleared by
+    //  ------------------+--------------------------------------------+--------------------+------------------------
+    //  showOnly_         | the next paint was asked for by Show or    | ShowArea, for a    | paintEvent (after it
+    //                    | Invalidate: copy the screen, do not call   | non-empty area     | has looked), resizeEvent
+    //                    | OnPaint to draw the view again             |                    |
+    //  inPaint_          | OnPaint is running inside paintEvent: a    | paintEvent, around | paintEvent, once
+    //                    | Show then asks for no further paint, the   | OnPaint            | OnPaint returns
+    //                    | paint in progress copies the screen        |                    |
+    //  paintCoversAll_   | the paint in progress repaints the whole   | paintEvent, from   | the next paintEvent
+    //                    | widget (read only while inPaint_)          | the event's rect   | that calls OnPaint
+    //  screenIsRecord_   | screen_ holds exactly record_'s frame, or  | Show with a record | Screen() and Canvas()
+    //                    | will once finished                         | whose frame became | (drawn by other means),
+    //                    |                                            | the screen         | Show without a record, a
+    //                    |                                            |                    | new screen size, a frame
+    //                    |                                            |                    | that cannot be finished
+    //  windowIsScreen_   | the window shows the screen once the       | ShowArea, outside  | ShowArea from within a
+    //                    | paints asked for are done                  | a paint or in one  | paint of part of the
+    //                    |                                            | of the whole       | widget
+    //  spareIsRecord_    | spare_ holds exactly spareRecord_'s frame  | Replace, as the    | TakeSpare, Show without
+    //                    |                                            | screen was         | a record
+    //
+    // Show with a record repaints only the changed area when screenIsRecord_ and windowIsScreen_
+    // both hold (the record then tells what the window shows), and everything otherwise.
+    // TakeSpareRecord hands out the spare's tile mask only while spareIsRecord_ holds; else a mask
+    // that whitens the whole spare.
     QImage screen_;
     QImage spare_;
     std::unique_ptr<TCanvas> canvas_;

@@ -1,0 +1,30 @@
+// The canvas's verbs on one surface: what TCanvas draws at once and what a kept frame plays back
+// strip by strip (KeptDrawing.h) are these same functions, so the two give the same pixels.
+//
+// Invariants: a verb changes only pixels of its surface, and the pixels it gives on a surface do
+// not depend on which rows the surface covers (Surface.h); the order of a polygon's parts is the
+// fill, then the outline, then its corners' marks.
+#pragma once
+
+#include "raster/PenAndBrush.h"
+#include "raster/Surface.h"
+
+#include <cstdint>
+
+namespace raster {
+
+// The inside in the brush, then the outline in the pen, but for the lines drawn again later.
+void DrawPolygon(const Surface& s, const TPoint* points, int count, const TPen& pen, const TBrush& brush,
+                 const TEdgesDrawnAgain& again);
+// The inside in the brush, then the border in the pen.
+void DrawRectangle(const Surface& s, const TRect& r, const TPen& pen, const TBrush& brush);
+// Each rectangle in its own colour, in order.
+void DrawRects(const Surface& s, const TRect* rects, const TColor* colours, int count);
+// The 3 x 3 pixels around p, kept within the int32 range: a mark that far out is off the image.
+TRect MarkAround(TPoint p);
+// DrawPolygon, then the 3 x 3 mark of each point whose bit is set in marked, in its colour: a face
+// and its corners' marks in one call.
+void DrawFace(const Surface& s, const TPoint* points, int count, const TPen& pen, const TBrush& brush,
+              const TEdgesDrawnAgain& again, std::uint32_t marked, const TColor* colours);
+
+}  // namespace raster
