@@ -4,6 +4,9 @@
 #include "PatternedImage.h"
 #include "PointerHarness.h"
 
+#include "platform/FramePacer.h"
+
+#include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -36,8 +39,19 @@ protected:
         Settle();
     }
 
-    // Delivers the paints asked for.
-    void Settle() { QApplication::processEvents(); }
+    // Lets the frame asked for be drawn, at the screen's pace (or at once, read as a test reads the
+    // screen, when not paced), and delivers the paints asked for.
+    void Settle()
+    {
+        if (!paced)
+            form->Frames().Flush();
+        QElapsedTimer waited;
+        waited.start();
+        while (form->Frames().Pending() && waited.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ASSERT_FALSE(form->Frames().Pending()) << "no frame within 5 s";
+        QApplication::processEvents();
+    }
 
     // What the window shows of its drawing area.
     QImage Shown()
@@ -110,6 +124,7 @@ protected:
 
     PaintWatch watch;
     std::unique_ptr<TForm1> twin = MakeForm();
+    bool paced = true;
 };
 
 // A random model, dense enough that faces overlap; with few vertices many faces share their
@@ -161,6 +176,9 @@ void ShownFrame::Walk(unsigned seed, int episodes)
         Settle();
         expectShown("new model");
         for (int action = 0; action < 40; ++action) {
+            // Waiting for the screen's pace at every step would take long; one action in eight
+            // waits, the others have their frames drawn as a reader of the screen would.
+            paced = uniform(0, 7) == 0;
             const int kind = uniform(0, 9);
             if (kind < 4) {  // a move drag, or a band where no vertex is hit
                 UseTool(form->ToolButton1);
