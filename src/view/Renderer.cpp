@@ -9,6 +9,7 @@
 #include "view/Projection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -267,9 +268,30 @@ void DrawBand(const TRect& band, TCanvas& canvas, TFrameRecord& record)
     canvas.Polyline(points, 5);
 }
 
+// In a parallel view a point lacks an image only when its rotated and zoomed coordinates leave
+// float range: with every coordinate within 1e30 and the zoom within 1e6, each is below 3e36.
+// Corners that name no live vertex are projected where they are met, so they are left to the
+// full check.
+bool ParallelImagesCertain(const TForm1& form)
+{
+    if (!form.FParallel || !(std::fabs(form.FScale) <= 1e6f))
+        return false;
+    bool small = true;
+    for (std::int32_t v = 0; v < form.FVertexCount; ++v)
+        small &= std::fabs(form.FVertexX[v]) <= 1e30f && std::fabs(form.FVertexY[v]) <= 1e30f &&
+                 std::fabs(form.FVertexZ[v]) <= 1e30f;
+    bool live = true;
+    for (std::int32_t f = 0; f < form.FFaceCount; ++f)
+        for (const std::int32_t v : form.FFaces[f])
+            live &= v >= 0 && v < form.FVertexCount;
+    return small && live;
+}
+
 // Whether every face corner has an image, as the drawing of the faces finds them.
 bool EveryCornerHasImage(const TForm1& form)
 {
+    if (ParallelImagesCertain(form))
+        return true;
     FaceScratch& scratch = Scratch();
     ProjectVertices(form, scratch);
     for (std::int32_t f = 0; f < form.FFaceCount; ++f)
