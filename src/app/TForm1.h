@@ -198,7 +198,7 @@ public:
     std::int32_t PickVertex(std::int32_t x, std::int32_t y);
     std::int32_t PickFace(std::int32_t x, std::int32_t y);
 
-    // ---------------------------------------------------------------- Renderer: view/Renderer.cpp
+    // ---------------------------------------------------------------- Renderer: view/PacedRedraw.cpp, view/Renderer.cpp
     // Sets the view at once; the frame follows at the screen's next refresh.
     void Redraw();
     // draw runs over the frame the last Redraw asked for, once it is drawn.

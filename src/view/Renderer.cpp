@@ -1,22 +1,20 @@
 // Renderer: the whole view drawn from scratch into an off-screen bitmap, then shown at once, with
-// a record of what it drew so that the screen is repainted only where the picture changed. A
-// redraw sets the view at once and draws the frame at the screen's pace (FramePacer).
+// a record of what it drew so that the screen is repainted only where the picture changed. It is
+// drawn when the frame pacer says (view/PacedRedraw.cpp).
 #include "app/TForm1.h"
 
-#include "platform/FramePacer.h"
 #include "platform/Truncate.h"
 #include "view/DrawnOver.h"
 #include "view/Projection.h"
+#include "view/ReferenceFrame.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <exception>
 #include <limits>
 #include <memory>
 #include <new>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -94,29 +92,6 @@ ProjectedVertex Corner(const TForm1& form, const FaceScratch& scratch, std::int3
     if (!projected.hasImage)
         throw NoImage();
     return projected;
-}
-
-// The reference frame and the axes, in the order they are projected: three squares of five points
-// (the first corner again at the end), then each axis from the origin to its end.
-constexpr int FramePointCount = 21;
-
-void FramePoints(const TForm1& form, float points[FramePointCount][3])
-{
-    const float h = static_cast<float>(form.FFrameHalf);
-    const float squares[3][4][3] = {{{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}},   // horizontal
-                                    {{-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}},   // front
-                                    {{0, -h, -h}, {0, -h, h}, {0, h, h}, {0, h, -h}}};  // side
-    int n = 0;
-    for (const auto& square : squares)
-        for (int k = 0; k < 5; ++k, ++n)
-            std::copy(square[k % 4], square[k % 4] + 3, points[n]);
-    const float axis = static_cast<float>(TruncateToInt32(double(form.FFrameHalf) * 1.25));
-    const float ends[3][3] = {{axis, 0, 0}, {0, axis, 0}, {0, 0, axis}};
-    for (const auto& end : ends) {
-        std::fill(points[n], points[n] + 3, 0.0f);
-        std::copy(end, end + 3, points[n + 1]);
-        n += 2;
-    }
 }
 
 // The frame's own pixels follow from its size and the points of the frame and the axes alone.
@@ -268,53 +243,6 @@ void DrawBand(const TRect& band, TCanvas& canvas, TFrameRecord& record)
     canvas.Polyline(points, 5);
 }
 
-// In a parallel view a point lacks an image only when its rotated and zoomed coordinates leave
-// float range: with every coordinate within 1e30 and the zoom within 1e6, each is below 3e36.
-// Corners that name no live vertex are projected where they are met, so they are left to the
-// full check.
-bool ParallelImagesCertain(const TForm1& form)
-{
-    if (!form.FParallel || !(std::fabs(form.FScale) <= 1e6f))
-        return false;
-    bool small = true;
-    for (std::int32_t v = 0; v < form.FVertexCount; ++v)
-        small &= std::fabs(form.FVertexX[v]) <= 1e30f && std::fabs(form.FVertexY[v]) <= 1e30f &&
-                 std::fabs(form.FVertexZ[v]) <= 1e30f;
-    bool live = true;
-    for (std::int32_t f = 0; f < form.FFaceCount; ++f)
-        for (const std::int32_t v : form.FFaces[f])
-            live &= v >= 0 && v < form.FVertexCount;
-    return small && live;
-}
-
-// Whether every face corner has an image, as the drawing of the faces finds them.
-bool EveryCornerHasImage(const TForm1& form)
-{
-    if (ParallelImagesCertain(form))
-        return true;
-    FaceScratch& scratch = Scratch();
-    ProjectVertices(form, scratch);
-    for (std::int32_t f = 0; f < form.FFaceCount; ++f)
-        for (const std::int32_t v : form.FFaces[f])
-            if (!(v >= 0 && v < form.FVertexCount ? scratch.vertices[v] : ProjectVertex(form, v)).hasImage)
-                return false;
-    return true;
-}
-
-// The projection results the drawing of a frame leaves in the form, found without drawing: the
-// last point of the frame and the axes projected, up to the first without an image; then, when
-// the faces can be drawn, the direction away from the viewer.
-void LeaveProjectionResults(TForm1& form)
-{
-    float points[FramePointCount][3];
-    FramePoints(form, points);
-    for (const auto& p : points)
-        if (!form.Project(p[0], p[1], p[2]))
-            return;
-    if (form.FFaceCount > 0 && EveryCornerHasImage(form))
-        form.Unproject(0, 0, 1);
-}
-
 // The form's view results as a handler left them; drawing a frame later must not change them.
 class KeptViewResults {
 public:
@@ -345,20 +273,6 @@ private:
 
 }  // namespace
 
-// Everything a handler reads after a redraw is set here at once: the view rotation, the origin on
-// screen and the projection results. Drawing the frame waits for the screen's next refresh, so
-// that the many redraws of a drag come to one frame per refresh.
-void TForm1::Redraw()
-{
-    SetRotation(FPitch, FYaw);
-    FOriginX = PaintBox1->Width() / 2;
-    FOriginY = PaintBox1->Height() / 2;
-    LeaveProjectionResults(*this);
-    framePacer_->Request();
-}
-
-void TForm1::DrawOverFrame(std::function<void()> draw) { framePacer_->DrawOver(std::move(draw)); }
-
 // The frame of the current state, drawn from scratch into an off-screen bitmap and handed to the
 // drawing area. What the form's handlers read of the view stays as the last Redraw left it.
 void TForm1::DrawFrame()
@@ -388,13 +302,6 @@ void TForm1::DrawFrame()
         // A failed redraw is dropped silently (a point without an image, no memory for the
         // bitmap): the previous picture stays on screen.
     }
-}
-
-// A repaint the system asks for shows the latest frame at once: it has nothing else to show.
-void TForm1::PaintBox1Paint(QObject*)
-{
-    Redraw();
-    framePacer_->Flush();
 }
 
 void TForm1::SortByDepth(std::int32_t* keys, std::int32_t* order, std::int32_t lo, std::int32_t hi)
