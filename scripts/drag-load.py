@@ -8,7 +8,12 @@ the window at its start size and filling the screen. For each it prints the CPU 
 (all its threads) and the X server used per second of drag, the events sent per second, and the
 refresh rate the screen reports.
 
-    scripts/drag-load.py [--build DIR] [--seconds S] [--rates 1000,125] [--runs N]
+    scripts/drag-load.py [--build DIR] [--seconds S] [--rates 1000,125] [--runs N] [--latency]
+
+With --latency it times input to screen instead, for the move drags: from each XTest event to the
+first frame shown that reflects it (tests/probe/FrameTimes.cpp, loaded into the editor, tells
+when each move arrived, each frame was drawn and each paint reached the window), as the median
+and the 99th percentile over the drag.
 
 Needs Xvfb and python3-xlib (scripts/install-deps.sh xvfb python3-xlib) and a built editor.
 Keep the machine otherwise quiet: the figures are CPU time, but a loaded machine delays the events.
@@ -92,14 +97,18 @@ class Session:
         self.build, self.work = build, work
         self.editor = None
 
-    def start_editor(self):
-        """A fresh editor with the full model in the front view."""
+    def start_editor(self, frame_times=None):
+        """A fresh editor with the full model in the front view; with frame_times, the frame probe
+        writes its lines there."""
         model = os.path.join(self.work, "model.b")
         with open(model, "w", newline="") as f:
             f.write(full_model())
         runtime = os.path.join(self.work, "runtime")
         os.makedirs(runtime, mode=0o700, exist_ok=True)
         env = dict(os.environ, QT_QPA_PLATFORM="xcb", HOME=self.work, XDG_RUNTIME_DIR=runtime)
+        if frame_times:
+            env.update(LD_PRELOAD=os.path.join(self.build, "tests", "libquelmora_frame_probe.so"),
+                       QUELMORA_FRAME_TIMES=frame_times)
         self.editor = subprocess.Popen([os.path.join(self.build, "quelmora"), model], cwd=self.work, env=env,
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.window = self.find_window()
@@ -161,10 +170,10 @@ class Session:
         xtest.fake_input(self.d, X.ButtonPress if down else X.ButtonRelease, number)
         self.d.flush()
 
-    def drag(self, number, start, rate, seconds, path):
+    def drag(self, number, start, rate, seconds, path, sent=None):
         """Presses button number at start, moves along path(k) at rate Hz for seconds, releases.
         Returns the editor's and the server's CPU seconds per second of drag, and the rate
-        achieved."""
+        achieved. Each move's clock time (ns) and position go to sent, when given."""
         self.move(*start)
         time.sleep(0.3)
         self.button(number, True)
@@ -181,6 +190,8 @@ class Session:
             if now < next_at:
                 time.sleep(next_at - now)
             dx, dy = path(k)
+            if sent is not None:
+                sent.append((time.monotonic_ns(), start[0] + dx, start[1] + dy))
             self.move(start[0] + dx, start[1] + dy)
             k += 1
             next_at = t0 + k / rate
@@ -215,12 +226,61 @@ def back_and_forth(k, reach=80, step=1):
     return x - reach, y - 10
 
 
+def latencies(sent, times_file):
+    """Nanoseconds from each move sent to the first frame shown that reflects it: the first frame
+    drawn after the editor received that move or a later one, once its paint is done."""
+    received, drawn, shown = [], [], []
+    with open(times_file) as f:
+        for line in f:
+            kind, *values = line.split()
+            if kind == "m":
+                received.append((int(values[0]), int(values[1]), int(values[2])))
+            elif kind == "d":
+                drawn.append(int(values[0]))
+            elif kind == "s":
+                shown.append(int(values[0]))
+    # Which move sent each one received is: the last one sent before it to that position.
+    sent_at = {}
+    for k, (t, x, y) in enumerate(sent):
+        sent_at.setdefault((x, y), []).append(k)
+    handled = []  # (time received, index of the move sent)
+    for t, x, y in received:
+        ks = [k for k in sent_at.get((x, y), []) if sent[k][0] <= t]
+        if ks:
+            handled.append((t, ks[-1]))
+    result = []
+    h = d = s = 0
+    for k, (t_sent, _, _) in enumerate(sent):
+        while h < len(handled) and handled[h][1] < k:
+            h += 1
+        if h == len(handled):
+            break
+        t_handled = handled[h][0]
+        while d < len(drawn) and drawn[d] < t_handled:
+            d += 1
+        if d == len(drawn):
+            break
+        while s < len(shown) and shown[s] < drawn[d]:
+            s += 1
+        if s == len(shown):
+            break
+        result.append(shown[s] - t_sent)
+    return result
+
+
+def percentile(values, p):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(p / 100 * len(ordered)))]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--seconds", type=float, default=5.0)
     parser.add_argument("--rates", default="1000,125")
     parser.add_argument("--runs", type=int, default=1)
+    parser.add_argument("--latency", action="store_true",
+                        help="time input to screen for the move drags instead (with the frame probe)")
     args = parser.parse_args()
     rates = [float(r) for r in args.rates.split(",")]
     with tempfile.TemporaryDirectory(prefix="quelmora-drag.") as work:
@@ -228,12 +288,16 @@ def main():
         try:
             rate = reported_refresh(session.d)
             print("screen refresh reported: %s" % ("%.2f Hz" % rate if rate else "none (the editor uses 60 Hz)"))
-            print("%-9s %-6s %6s %8s %10s %10s" % ("area", "drag", "Hz", "sent/s", "editor", "X server"))
+            if args.latency:
+                print("%-9s %-6s %6s %8s %12s %12s" % ("area", "drag", "Hz", "events", "median ms", "p99 ms"))
+            else:
+                print("%-9s %-6s %6s %8s %10s %10s" % ("area", "drag", "Hz", "sent/s", "editor", "X server"))
             for size in ("default", "maximised"):
                 for run in range(args.runs):
-                    for what, number in (("move", 1), ("orbit", 3)):
+                    for what, number in (("move", 1),) if args.latency else (("move", 1), ("orbit", 3)):
                         for hz in rates:
-                            session.start_editor()
+                            times = os.path.join(work, "frame-times") if args.latency else None
+                            session.start_editor(times)
                             if size == "maximised":
                                 session.resize(*SCREEN)
                             time.sleep(0.5)
@@ -242,12 +306,19 @@ def main():
                             before = session.shot()
                             # Grid vertex (20, 12) lies at world (4, 0): 4 pixels right of the origin.
                             start = (left + w // 2 + 4, top + h // 2) if what == "move" else (left + w // 2, top + h // 2)
-                            editor, server, sent = session.drag(number, start, hz, args.seconds, back_and_forth)
+                            sent = []
+                            editor, server, rate = session.drag(number, start, hz, args.seconds, back_and_forth, sent)
                             if session.shot() == before:
                                 sys.exit("drag-load: the %s drag changed nothing on screen" % what)
                             session.stop_editor()
-                            print("%-9s %-6s %6d %8.0f %10.3f %10.3f" %
-                                  ("%dx%d" % (w, h), what, hz, sent, editor, server), flush=True)
+                            area = "%dx%d" % (w, h)
+                            if args.latency:
+                                ns = latencies(sent, times)
+                                print("%-9s %-6s %6d %8d %12.1f %12.1f" % (area, what, hz, len(ns), percentile(ns, 50) / 1e6,
+                                                                         percentile(ns, 99) / 1e6), flush=True)
+                            else:
+                                print("%-9s %-6s %6d %8.0f %10.3f %10.3f" % (area, what, hz, rate, editor, server),
+                                      flush=True)
         finally:
             session.close()
 
