@@ -4,7 +4,7 @@
 # in the same run: Redraw against QPainter drawing the same primitives and against the frame's
 # floor (one clear plus one copy), also while the view turns, the worst case against a plain fill
 # of its spans, the shown move drag against Redraw alone (timed in turns within one benchmark, and
-# apart), load against a bare pass over the same bytes, the clean-up against one pass over the
+# apart), a drag at a mouse's rate as cores used against its ceiling, load against a bare pass over the same bytes, the clean-up against one pass over the
 # faces, the pickers against projecting the same points. Each ratio is the median of the per-repetition ratios; the spread is their lowest and
 # highest.
 #
@@ -37,14 +37,17 @@ to_ms = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 # Time of each repetition of each benchmark, in milliseconds; a benchmark that times a reference
 # in turns with itself gives it as a counter, in milliseconds, listed as NAME:COUNTER.
 runs = {}
+cores_used = {}  # a paced drag's CPU time over all threads per second, by benchmark and repetition
 for b in report["benchmarks"]:
     if b.get("run_type") != "iteration" or b.get("error_occurred"):
         continue
-    name = b.get("run_name", b["name"]).removesuffix("/manual_time")
+    name = b.get("run_name", b["name"]).removesuffix("/manual_time").removesuffix("/iterations:2")
     repetition = b.get("repetition_index", 0)
     runs.setdefault(name, {})[repetition] = b["real_time"] * to_ms[b["time_unit"]]
     if "RedrawAlone" in b:
         runs.setdefault(name + ":RedrawAlone", {})[repetition] = b["RedrawAlone"]
+    if "Cores" in b:
+        cores_used.setdefault(name, {})[repetition] = b["Cores"]
 
 
 def shown(ms):
@@ -93,6 +96,20 @@ row("PurgeOrphanVertices, all used / one face pass", "BM_PurgeOrphanVertices_All
 row("PurgeOrphanVertices, none used / one face pass", "BM_PurgeOrphanVertices_FullModel", "BM_FacePass", 5)
 row("PickVertex / projecting the vertices", "BM_PickVertex_FullModel", "BM_ProjectOnly_Vertices")
 row("PickFace / projecting the face corners", "BM_PickFace_FullModel", "BM_ProjectOnly_FaceCorners")
+print()
+print("A drag at a mouse's rate, frames at the screen's pace (offscreen, so without the X server's"
+      " share): CPU time over all threads per second of drag.")
+print()
+print("| drag | rate | drawing area | cores, median | spread | target |")
+print("|---|---|---|---|---|---|")
+for kind in ("Move", "Orbit"):
+    for rate, limits in (("1000Hz", (0.15, 0.3)), ("125Hz", (0.1, 0.15))):
+        for size, limit in zip(("602x346", "1920x1080"), limits):
+            values = list(cores_used.get(f"PacedDrag/{kind}/{rate}/{size}", {}).values())
+            if values:
+                median = statistics.median(values)
+                print(f"| {kind} | {rate} | {size} | {median:.3f} | {min(values):.3f}–{max(values):.3f} "
+                      f"| ≤ {limit:g}  {'met' if median <= limit else 'NOT MET'} |")
 print()
 print("All figures (medians):")
 for name, times in runs.items():
