@@ -2,8 +2,8 @@
 # Builds the benchmarks in the build type users get, runs every benchmark several times with the
 # repetitions interleaved, and prints the figures that matter as ratios against references measured
 # in the same run: Redraw against QPainter drawing the same primitives and against the frame's
-# floor (one clear plus one copy), also while the view turns, the worst case against a plain fill
-# of its spans, the shown move drag against Redraw alone (timed in turns within one benchmark, and
+# floor (every pixel written once, on the threads Redraw may use), also while the view turns, the
+# worst case against a plain fill of its spans on those threads, the shown move drag against Redraw alone (timed in turns within one benchmark, and
 # apart), a drag at a mouse's rate as cores used against its ceiling, load against a bare pass over the same bytes, the clean-up against one pass over the
 # faces, the pickers against projecting the same points. Each ratio is the median of the per-repetition ratios; the spread is their lowest and
 # highest.
@@ -38,10 +38,14 @@ to_ms = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 # in turns with itself gives it as a counter, in milliseconds, listed as NAME:COUNTER.
 runs = {}
 cores_used = {}  # a paced drag's CPU time over all threads per second, by benchmark and repetition
+process_cpu = {}  # CPU time over all threads of the benchmarks drawn on several threads, in ms
 for b in report["benchmarks"]:
     if b.get("run_type") != "iteration" or b.get("error_occurred"):
         continue
     name = b.get("run_name", b["name"]).removesuffix("/manual_time").removesuffix("/iterations:2")
+    if name.endswith("/process_time/real_time"):
+        name = name.removesuffix("/process_time/real_time")
+        process_cpu.setdefault(name, {})[b.get("repetition_index", 0)] = b["cpu_time"] * to_ms[b["time_unit"]]
     repetition = b.get("repetition_index", 0)
     runs.setdefault(name, {})[repetition] = b["real_time"] * to_ms[b["time_unit"]]
     if "RedrawAlone" in b:
@@ -63,9 +67,11 @@ def row(label, measured, reference, target=None):
         return
     median = statistics.median(ratios)
     goal = "" if target is None else (f"≤ {target:g} ×  " + ("met" if median <= target else "NOT MET"))
+    cpu = " / ".join(shown(statistics.median(process_cpu[n].values())) if n in process_cpu else "1 thread"
+                     for n in (measured, reference))
     print(f"| {label} | {shown(statistics.median(a for a, _ in pairs))} "
           f"| {shown(statistics.median(b for _, b in pairs))} | {median:.2f} × "
-          f"| {min(ratios):.2f}–{max(ratios):.2f} | {goal} |")
+          f"| {min(ratios):.2f}–{max(ratios):.2f} | {goal} | {cpu if process_cpu.keys() & {measured, reference} else ''} |")
 
 
 load = report["context"].get("load_avg", [])
@@ -73,9 +79,11 @@ print(f"{cores} cores, {report['context'].get('num_cpus', '?')} seen by the benc
       f"{' '.join(f'{x:.1f}' for x in load)}; {len(next(iter(runs.values()), {}))} repetitions, interleaved.")
 print("Ratio: median of the per-repetition ratios; spread: their lowest and highest.")
 print()
-print("| what | median | reference (median) | ratio | spread | target |")
-print("|---|---|---|---|---|---|")
-for size, floor_target in (("602x346", 8), ("1920x1080", 1.5)):
+print("Rows drawn on several threads give wall time; their CPU time over all threads is in the last column.")
+print()
+print("| what | median | reference (median) | ratio | spread | target | CPU, all threads: measured / reference |")
+print("|---|---|---|---|---|---|---|")
+for size, floor_target in (("602x346", 8), ("1920x1080", 2.5)):
     for model in ("Torus", "Town", "MoveDrag"):
         row(f"Redraw {model} {size} / QPainter", f"Redraw/{model}/{size}", f"QPainter/{model}/{size}", 0.15)
         row(f"Redraw {model} {size} / frame floor", f"Redraw/{model}/{size}", f"FrameFloor/{size}", floor_target)
@@ -84,7 +92,7 @@ for size, floor_target in (("602x346", 8), ("1920x1080", 1.5)):
     for model in ("Grid", "Covering"):
         row(f"Redraw {model} {size} / QPainter (stress)", f"Redraw/{model}/{size}", f"QPainter/{model}/{size}")
         row(f"Redraw {model} {size} / frame floor (stress)", f"Redraw/{model}/{size}", f"FrameFloor/{size}")
-    row(f"Redraw Covering {size} / plain fill of its spans", f"Redraw/Covering/{size}", f"PlainSpans/Covering/{size}", 2)
+    row(f"Redraw Covering {size} / plain fill of its spans", f"Redraw/Covering/{size}", f"PlainSpans/Covering/{size}", 1.5)
     row(f"Move drag shown {size} / Redraw alone, in turns", f"MoveDragShownPaired/{size}",
         f"MoveDragShownPaired/{size}:RedrawAlone", 1.3)
     row(f"Move drag shown {size} / Redraw alone, measured apart", f"MoveDragShown/{size}", f"Redraw/MoveDrag/{size}")

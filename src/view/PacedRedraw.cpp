@@ -26,16 +26,17 @@ bool HasImage(const TForm1& form, std::int32_t v)
 // full check.
 bool ParallelImagesCertain(const TForm1& form)
 {
-    if (!form.FParallel || !(std::fabs(form.FScale) <= 1e6f))
+    if (!form.FParallel || !(std::fabs(form.FScale) <= 1e6f) || form.FVertexCount < 0)
         return false;
+    // Plain comparisons combined with &, so that the loops run many elements at a time.
     bool small = true;
     for (std::int32_t v = 0; v < form.FVertexCount; ++v)
-        small &= std::fabs(form.FVertexX[v]) <= 1e30f && std::fabs(form.FVertexY[v]) <= 1e30f &&
-                 std::fabs(form.FVertexZ[v]) <= 1e30f;
+        small &= (std::fabs(form.FVertexX[v]) <= 1e30f) & (std::fabs(form.FVertexY[v]) <= 1e30f) &
+                 (std::fabs(form.FVertexZ[v]) <= 1e30f);
     bool live = true;
-    for (std::int32_t f = 0; f < form.FFaceCount; ++f)
-        for (const std::int32_t v : form.FFaces[f])
-            live &= v >= 0 && v < form.FVertexCount;
+    const std::int32_t* corners = &form.FFaces[0][0];
+    for (std::int32_t i = 0; i < 4 * form.FFaceCount; ++i)
+        live &= std::uint32_t(corners[i]) < std::uint32_t(form.FVertexCount);
     return small && live;
 }
 
