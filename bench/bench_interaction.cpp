@@ -1,9 +1,12 @@
 // Pointer interaction cost: one mouse move of a move drag that carries a full model (1000
-// vertices, all selected, 1000 faces), which projects, unprojects and redraws everything; once
-// through the handler alone, and once from the window's event to the pixels in its backing store,
-// also in turns with Redraw alone.
+// vertices, all selected, 1000 faces), which projects and unprojects everything and asks for a
+// frame; once through the handler alone, and once from the window's event through the event loop,
+// which draws a frame into the backing store at the screen's pace, also in turns with Redraw
+// alone (a whole frame each). And what a drag costs per second when the moves come at a mouse's
+// rate, moving the model or orbiting: the process's CPU time over all threads, per second.
 #include "BenchModels.h"
 #include "app/TClientArea.h"
+#include "platform/FramePacer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,10 +14,13 @@
 #include <QMouseEvent>
 #include <QWindow>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace {
@@ -112,6 +118,8 @@ void ShownMoveStep(TForm1& form, QPoint at, int& step)
 // The frame must have reached the backing store: the grabbed vertex shows its red mark.
 void EndShownMoveDrag(benchmark::State& state, TForm1& form, QPoint at)
 {
+    form.Frames().Flush();
+    QApplication::processEvents();
     const QRgb shown = ShownPixel(form, VertexZeroInClientArea(form) - QPoint(0, form.PaintBox1->y()));
     if (shown != qRgb(255, 0, 0))
         state.SkipWithError("the moved frame did not reach the window's backing store");
@@ -165,6 +173,76 @@ void MoveDragShownPaired(benchmark::State& state, BenchSize size)
     EndShownMoveDrag(state, form, *at);
 }
 
+double ProcessCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Runs the event loop, without spinning, until the given time.
+void RunEventLoopUntil(std::chrono::steady_clock::time_point until)
+{
+    QTimer wake;
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.setSingleShot(true);
+    for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now()) {
+        wake.start(int(std::chrono::ceil<std::chrono::milliseconds>(until - now).count()));
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+enum class PacedKind { Move, Orbit };
+
+// Half a second of a drag per iteration, a move every 1/rate s sent through the window (the model
+// a pixel to and fro, or the view orbited a pixel to and fro), with the event loop running in
+// between. The counter Cores is the CPU time the process used per second of it.
+void PacedDrag(benchmark::State& state, PacedKind kind, int rate, BenchSize size)
+{
+    TForm1 form;
+    const std::optional<QPoint> grabbed = StartShownMoveDrag(state, form, size);
+    if (!grabbed)
+        return;
+    QPoint at = *grabbed;
+    Qt::MouseButtons held = Qt::LeftButton;
+    const auto send = [&](QEvent::Type type, QPoint p, Qt::MouseButton button) {
+        const QPointF local = form.ClientArea()->mapTo(&form, p);
+        QMouseEvent event(type, local, form.mapToGlobal(local), button, held, Qt::NoModifier);
+        QApplication::sendEvent(form.windowHandle(), &event);
+    };
+    if (kind == PacedKind::Orbit) {
+        held = Qt::NoButton;
+        send(QEvent::MouseButtonRelease, at, Qt::LeftButton);
+        at = QPoint(form.FOriginX, form.FOriginY + form.PaintBox1->y());
+        held = Qt::RightButton;
+        send(QEvent::MouseButtonPress, at, Qt::RightButton);
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::nanoseconds(1'000'000'000 / rate);
+    const auto span = std::chrono::milliseconds(500);
+    double cpu = 0, wall = 0;
+    int step = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const double cpuStart = ProcessCpuSeconds();
+        for (Clock::time_point due = start; due - start < span; due += period) {
+            RunEventLoopUntil(due);
+            send(QEvent::MouseMove, QPoint(at.x() + ((step++ & 1) ? -1 : 1), at.y()), Qt::NoButton);
+            QApplication::processEvents();
+        }
+        RunEventLoopUntil(start + span);
+        cpu += ProcessCpuSeconds() - cpuStart;
+        wall += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    state.counters["Cores"] = wall > 0 ? cpu / wall : 0.0;
+    if (kind == PacedKind::Orbit) {
+        held = Qt::NoButton;
+        send(QEvent::MouseButtonRelease, at, Qt::RightButton);
+        return;
+    }
+    EndShownMoveDrag(state, form, at);
+}
+
 [[maybe_unused]] const bool registered = [] {
     for (const BenchSize size : BenchSizes()) {
         benchmark::RegisterBenchmark(("MoveDrag/" + size.Name()).c_str(), MoveDrag, size)
@@ -174,6 +252,13 @@ void MoveDragShownPaired(benchmark::State& state, BenchSize size)
         benchmark::RegisterBenchmark(("MoveDragShownPaired/" + size.Name()).c_str(), MoveDragShownPaired, size)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
+        for (const int rate : {1000, 125})
+            for (const auto& [kind, name] : {std::pair{PacedKind::Move, "Move"}, std::pair{PacedKind::Orbit, "Orbit"}})
+                benchmark::RegisterBenchmark(("PacedDrag/" + std::string(name) + "/" + std::to_string(rate) + "Hz/" +
+                                              size.Name()).c_str(),
+                                             PacedDrag, kind, rate, size)
+                    ->Iterations(2)
+                    ->Unit(benchmark::kMillisecond);
     }
     return true;
 }();

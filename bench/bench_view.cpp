@@ -1,6 +1,8 @@
 // Speed of what runs on every mouse move: Redraw of each benchmark model at both sizes, with the
 // references its ratios are taken against in the same run, the two pickers, and the clean-up.
 #include "BenchModels.h"
+#include "platform/StripWorkers.h"
+#include "platform/TCanvas.h"
 #include "view/Projection.h"
 
 #include <benchmark/benchmark.h>
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <utility>
@@ -149,46 +152,73 @@ void QPainterReference(benchmark::State& state, BenchModel model, BenchSize size
     }
 }
 
-// The frame's floor: clearing a frame of the same size once and copying it once.
+// Fills rows top..bottom-1 of image with one colour, as fast as a plain loop over its pixels goes.
+void FillRows(QImage& image, int top, int bottom, QRgb colour)
+{
+    const auto width = std::size_t(image.width());
+    for (int y = top; y < std::min(bottom, image.height()); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)), width, colour);
+}
+
+// Each strip of a frame of this size to the thread Redraw would draw it on, as Redraw spreads them.
+void InStrips(BenchSize size, const std::function<void(int top, int bottom)>& work)
+{
+    const TFrameStrips strips = FrameStrips(size.width, size.height);
+    if (strips.count <= 1)
+        return work(0, size.height);
+    StripWorkers::RunAsBefore(strips.count, [&](int k) { work(k * strips.rows, (k + 1) * strips.rows); });
+}
+
+// The frame's floor: every pixel of a frame of the same size written once, on the threads Redraw
+// may use, strip by strip as it draws. Redraw hands its bitmap over, so no copy belongs here.
 void FrameFloor(benchmark::State& state, BenchSize size)
 {
     QImage frame(size.width, size.height, QImage::Format_RGB32);
-    QImage shown(size.width, size.height, QImage::Format_RGB32);
     for (auto _ : state) {
-        frame.fill(Qt::white);
-        std::memcpy(shown.bits(), frame.constBits(), static_cast<size_t>(frame.sizeInBytes()));
-        benchmark::DoNotOptimize(shown.constBits());
+        InStrips(size, [&](int top, int bottom) { FillRows(frame, top, bottom, 0xffffffffu); });
+        benchmark::DoNotOptimize(frame.constBits());
     }
 }
 
-// What the covering faces' spans amount to: one plain fill of the whole frame per face.
+// What the covering faces' spans amount to: each face fills the whole frame, so a plain fill of
+// every row once per face, in drawing order, strip by strip on the threads Redraw may use.
 void PlainSpans(benchmark::State& state, BenchSize size)
 {
     auto form = MakeBenchForm(BenchModel::Covering, size);
     QImage image(size.width, size.height, QImage::Format_RGB32);
+    const int faces = form->FFaceCount;
     for (auto _ : state) {
-        for (int f = 0; f < form->FFaceCount; ++f)
-            image.fill(QColor(0, 255, f * 255 / form->FFaceCount));
+        InStrips(size, [&](int top, int bottom) {
+            for (int f = 0; f < faces; ++f)
+                FillRows(image, top, bottom, qRgb(0, 255, f * 255 / faces));
+        });
         benchmark::DoNotOptimize(image.constBits());
     }
+}
+
+// Frames drawn on several threads are timed by the wall clock, with the CPU time of every thread
+// beside it.
+benchmark::internal::Benchmark* Timed(benchmark::internal::Benchmark* b, BenchSize size)
+{
+    b->Unit(benchmark::kMillisecond);
+    if (FrameStrips(size.width, size.height).count > 1)
+        b->MeasureProcessCPUTime()->UseRealTime();
+    return b;
 }
 
 [[maybe_unused]] const bool registered = [] {
     for (const BenchSize size : BenchSizes()) {
         for (const BenchModelInfo& m : BenchModels()) {
             const std::string suffix = std::string("/") + m.name + "/" + size.Name();
-            benchmark::RegisterBenchmark(("Redraw" + suffix).c_str(), Redraw, m.model, size)
-                ->Unit(benchmark::kMillisecond);
+            Timed(benchmark::RegisterBenchmark(("Redraw" + suffix).c_str(), Redraw, m.model, size), size);
             benchmark::RegisterBenchmark(("QPainter" + suffix).c_str(), QPainterReference, m.model, size)
                 ->Unit(benchmark::kMillisecond);
             if (m.realistic)
-                benchmark::RegisterBenchmark(("RedrawTurning" + suffix).c_str(), RedrawTurning, m.model, size)
-                    ->Unit(benchmark::kMillisecond);
+                Timed(benchmark::RegisterBenchmark(("RedrawTurning" + suffix).c_str(), RedrawTurning, m.model, size),
+                      size);
         }
-        benchmark::RegisterBenchmark(("FrameFloor/" + size.Name()).c_str(), FrameFloor, size)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("PlainSpans/Covering/" + size.Name()).c_str(), PlainSpans, size)
-            ->Unit(benchmark::kMillisecond);
+        Timed(benchmark::RegisterBenchmark(("FrameFloor/" + size.Name()).c_str(), FrameFloor, size), size);
+        Timed(benchmark::RegisterBenchmark(("PlainSpans/Covering/" + size.Name()).c_str(), PlainSpans, size), size);
     }
     return true;
 }();

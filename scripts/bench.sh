@@ -2,9 +2,9 @@
 # Builds the benchmarks in the build type users get, runs every benchmark several times with the
 # repetitions interleaved, and prints the figures that matter as ratios against references measured
 # in the same run: Redraw against QPainter drawing the same primitives and against the frame's
-# floor (one clear plus one copy), also while the view turns, the worst case against a plain fill
-# of its spans, the shown move drag against Redraw alone (timed in turns within one benchmark, and
-# apart), load against a bare pass over the same bytes, the clean-up against one pass over the
+# floor (every pixel written once, on the threads Redraw may use), also while the view turns, the
+# worst case against a plain fill of its spans on those threads, the shown move drag against Redraw alone (timed in turns within one benchmark, and
+# apart), a drag at a mouse's rate as cores used against its ceiling, load against a bare pass over the same bytes, the clean-up against one pass over the
 # faces, the pickers against projecting the same points. Each ratio is the median of the per-repetition ratios; the spread is their lowest and
 # highest.
 #
@@ -37,14 +37,21 @@ to_ms = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 # Time of each repetition of each benchmark, in milliseconds; a benchmark that times a reference
 # in turns with itself gives it as a counter, in milliseconds, listed as NAME:COUNTER.
 runs = {}
+cores_used = {}  # a paced drag's CPU time over all threads per second, by benchmark and repetition
+process_cpu = {}  # CPU time over all threads of the benchmarks drawn on several threads, in ms
 for b in report["benchmarks"]:
     if b.get("run_type") != "iteration" or b.get("error_occurred"):
         continue
-    name = b.get("run_name", b["name"]).removesuffix("/manual_time")
+    name = b.get("run_name", b["name"]).removesuffix("/manual_time").removesuffix("/iterations:2")
+    if name.endswith("/process_time/real_time"):
+        name = name.removesuffix("/process_time/real_time")
+        process_cpu.setdefault(name, {})[b.get("repetition_index", 0)] = b["cpu_time"] * to_ms[b["time_unit"]]
     repetition = b.get("repetition_index", 0)
     runs.setdefault(name, {})[repetition] = b["real_time"] * to_ms[b["time_unit"]]
     if "RedrawAlone" in b:
         runs.setdefault(name + ":RedrawAlone", {})[repetition] = b["RedrawAlone"]
+    if "Cores" in b:
+        cores_used.setdefault(name, {})[repetition] = b["Cores"]
 
 
 def shown(ms):
@@ -60,9 +67,11 @@ def row(label, measured, reference, target=None):
         return
     median = statistics.median(ratios)
     goal = "" if target is None else (f"≤ {target:g} ×  " + ("met" if median <= target else "NOT MET"))
+    cpu = " / ".join(shown(statistics.median(process_cpu[n].values())) if n in process_cpu else "1 thread"
+                     for n in (measured, reference))
     print(f"| {label} | {shown(statistics.median(a for a, _ in pairs))} "
           f"| {shown(statistics.median(b for _, b in pairs))} | {median:.2f} × "
-          f"| {min(ratios):.2f}–{max(ratios):.2f} | {goal} |")
+          f"| {min(ratios):.2f}–{max(ratios):.2f} | {goal} | {cpu if process_cpu.keys() & {measured, reference} else ''} |")
 
 
 load = report["context"].get("load_avg", [])
@@ -70,9 +79,11 @@ print(f"{cores} cores, {report['context'].get('num_cpus', '?')} seen by the benc
       f"{' '.join(f'{x:.1f}' for x in load)}; {len(next(iter(runs.values()), {}))} repetitions, interleaved.")
 print("Ratio: median of the per-repetition ratios; spread: their lowest and highest.")
 print()
-print("| what | median | reference (median) | ratio | spread | target |")
-print("|---|---|---|---|---|---|")
-for size, floor_target in (("602x346", 8), ("1920x1080", 1.5)):
+print("Rows drawn on several threads give wall time; their CPU time over all threads is in the last column.")
+print()
+print("| what | median | reference (median) | ratio | spread | target | CPU, all threads: measured / reference |")
+print("|---|---|---|---|---|---|---|")
+for size, floor_target in (("602x346", 8), ("1920x1080", 2.5)):
     for model in ("Torus", "Town", "MoveDrag"):
         row(f"Redraw {model} {size} / QPainter", f"Redraw/{model}/{size}", f"QPainter/{model}/{size}", 0.15)
         row(f"Redraw {model} {size} / frame floor", f"Redraw/{model}/{size}", f"FrameFloor/{size}", floor_target)
@@ -81,7 +92,7 @@ for size, floor_target in (("602x346", 8), ("1920x1080", 1.5)):
     for model in ("Grid", "Covering"):
         row(f"Redraw {model} {size} / QPainter (stress)", f"Redraw/{model}/{size}", f"QPainter/{model}/{size}")
         row(f"Redraw {model} {size} / frame floor (stress)", f"Redraw/{model}/{size}", f"FrameFloor/{size}")
-    row(f"Redraw Covering {size} / plain fill of its spans", f"Redraw/Covering/{size}", f"PlainSpans/Covering/{size}", 2)
+    row(f"Redraw Covering {size} / plain fill of its spans", f"Redraw/Covering/{size}", f"PlainSpans/Covering/{size}", 1.5)
     row(f"Move drag shown {size} / Redraw alone, in turns", f"MoveDragShownPaired/{size}",
         f"MoveDragShownPaired/{size}:RedrawAlone", 1.3)
     row(f"Move drag shown {size} / Redraw alone, measured apart", f"MoveDragShown/{size}", f"Redraw/MoveDrag/{size}")
@@ -93,6 +104,20 @@ row("PurgeOrphanVertices, all used / one face pass", "BM_PurgeOrphanVertices_All
 row("PurgeOrphanVertices, none used / one face pass", "BM_PurgeOrphanVertices_FullModel", "BM_FacePass", 5)
 row("PickVertex / projecting the vertices", "BM_PickVertex_FullModel", "BM_ProjectOnly_Vertices")
 row("PickFace / projecting the face corners", "BM_PickFace_FullModel", "BM_ProjectOnly_FaceCorners")
+print()
+print("A drag at a mouse's rate, frames at the screen's pace (offscreen, so without the X server's"
+      " share): CPU time over all threads per second of drag.")
+print()
+print("| drag | rate | drawing area | cores, median | spread | target |")
+print("|---|---|---|---|---|---|")
+for kind in ("Move", "Orbit"):
+    for rate, limits in (("1000Hz", (0.15, 0.3)), ("125Hz", (0.1, 0.15))):
+        for size, limit in zip(("602x346", "1920x1080"), limits):
+            values = list(cores_used.get(f"PacedDrag/{kind}/{rate}/{size}", {}).values())
+            if values:
+                median = statistics.median(values)
+                print(f"| {kind} | {rate} | {size} | {median:.3f} | {min(values):.3f}–{max(values):.3f} "
+                      f"| ≤ {limit:g}  {'met' if median <= limit else 'NOT MET'} |")
 print()
 print("All figures (medians):")
 for name, times in runs.items():

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 TColor PixelAt(TForm1& form, int x, int y)
@@ -221,4 +223,53 @@ TEST(Renderer, CornersFarBeyondThePixelRangeDrawWithoutOverflow)
     form->FVertexY[2] = 3.0e9f;
     form->Redraw();  // pixels saturate at the int32 limits; marks around them must not overflow
     EXPECT_EQ(PixelAt(*form, 301, 173 + 10), RGBColor(0, 255, 0));  // inside the huge triangle
+}
+
+// Handlers read the projection results a redraw leaves: those of the last point its drawing
+// projects through the form, the blue axis' end, or, when the faces can be drawn, the direction
+// away from the viewer carried back. Drawing the frame later leaves them alone.
+TEST(Renderer, RedrawLeavesTheProjectionResultsOfTheLastPointItProjects)
+{
+    enum Last { AxisEnd, AwayFromViewer };
+    struct Case {
+        const char* what;
+        bool parallel;
+        float x, y, z;        // the third vertex of a triangle with two at (±20, 0, 0)
+        bool corner3Dead;     // the triangle's third corner names a vertex past the live ones
+        bool faces;
+        Last last;
+    };
+    const Case cases[] = {
+        {"no faces", true, 0, 20, 0, false, false, AxisEnd},
+        {"parallel view", true, 0, 20, 0, false, true, AwayFromViewer},
+        {"perspective view", false, 0, 20, 5, false, true, AwayFromViewer},
+        {"a corner in the eye's plane", false, 0, 20, -1600, false, true, AxisEnd},
+        {"a corner beyond float range", true, 3e38f, 20, 0, false, true, AxisEnd},
+        {"a corner naming no live vertex", true, 0, 20, 0, true, true, AxisEnd},
+    };
+    for (const Case& c : cases) {
+        auto form = MakeForm();
+        form->FParallel = c.parallel;
+        form->FScale = 2.0f;
+        const auto a = AddVertex(*form, -20, 0, 0), b = AddVertex(*form, 20, 0, 0);
+        std::int32_t third = AddVertex(*form, c.x, c.y, c.z);
+        if (c.corner3Dead) {
+            form->FVertexCount = third;
+            form->FVertexX[third] = 3e38f;
+        }
+        if (c.faces)
+            AddFace(*form, a, b, third, third);
+        form->FProjX = form->FProjY = form->FProjZ = 12345.0f;
+        form->Redraw();
+        const float left[3] = {form->FProjX, form->FProjY, form->FProjZ};
+        (void)form->PaintBox1->Screen();  // the frame drawn
+        const float afterFrame[3] = {form->FProjX, form->FProjY, form->FProjZ};
+        if (c.last == AxisEnd)
+            form->Project(0, 0, float(int(form->FFrameHalf * 1.25)));
+        else
+            form->Unproject(0, 0, 1);
+        const float expected[3] = {form->FProjX, form->FProjY, form->FProjZ};
+        EXPECT_EQ(std::memcmp(left, expected, sizeof left), 0) << c.what;
+        EXPECT_EQ(std::memcmp(afterFrame, expected, sizeof left), 0) << c.what;
+    }
 }

@@ -4,10 +4,15 @@
 #include "PatternedImage.h"
 #include "PointerHarness.h"
 
+#include "platform/FramePacer.h"
+
+#include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 
+#include <cmath>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -36,8 +41,19 @@ protected:
         Settle();
     }
 
-    // Delivers the paints asked for.
-    void Settle() { QApplication::processEvents(); }
+    // Lets the frame asked for be drawn, at the screen's pace (or at once, read as a test reads the
+    // screen, when not paced), and delivers the paints asked for.
+    void Settle()
+    {
+        if (!paced)
+            form->Frames().Flush();
+        QElapsedTimer waited;
+        waited.start();
+        while (form->Frames().Pending() && waited.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ASSERT_FALSE(form->Frames().Pending()) << "no frame within 5 s";
+        QApplication::processEvents();
+    }
 
     // What the window shows of its drawing area.
     QImage Shown()
@@ -110,6 +126,7 @@ protected:
 
     PaintWatch watch;
     std::unique_ptr<TForm1> twin = MakeForm();
+    bool paced = true;
 };
 
 // A random model, dense enough that faces overlap; with few vertices many faces share their
@@ -161,6 +178,9 @@ void ShownFrame::Walk(unsigned seed, int episodes)
         Settle();
         expectShown("new model");
         for (int action = 0; action < 40; ++action) {
+            // Waiting for the screen's pace at every step would take long; one action in eight
+            // waits, the others have their frames drawn as a reader of the screen would.
+            paced = uniform(0, 7) == 0;
             const int kind = uniform(0, 9);
             if (kind < 4) {  // a move drag, or a band where no vertex is hit
                 UseTool(form->ToolButton1);
@@ -270,6 +290,152 @@ TEST_F(ShownFrame, LargeFramesShownBeforeTheyAreDrawnAreDrawnInOrder)
         over.Polyline(line, 2);
         ASSERT_TRUE(Drawn() == lined) << "round " << round;
     }
+}
+
+// Everything a handler leaves that a later event may read, bit for bit; empty when alike.
+std::string HandledStateDifference(const TForm1& a, const TForm1& b)
+{
+    const auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    const std::pair<const char*, bool> fields[] = {
+        {"vertices", same(a.FVertexX, b.FVertexX) && same(a.FVertexY, b.FVertexY) && same(a.FVertexZ, b.FVertexZ)},
+        {"faces", same(a.FFaces, b.FFaces)},
+        {"counts", a.FVertexCount == b.FVertexCount && a.FFaceCount == b.FFaceCount},
+        {"selection", same(a.FVertexSelected, b.FVertexSelected) && same(a.FFaceSelected, b.FFaceSelected)},
+        {"undo", same(a.FUndoVertexX, b.FUndoVertexX) && same(a.FUndoFaces, b.FUndoFaces) &&
+                     a.FUndoVertexCount == b.FUndoVertexCount && a.FUndoFaceCount == b.FUndoFaceCount},
+        {"view", same(a.FMatrix, b.FMatrix) && same(a.FPitch, b.FPitch) && same(a.FYaw, b.FYaw) &&
+                     same(a.FScale, b.FScale) && a.FParallel == b.FParallel},
+        {"origin", a.FOriginX == b.FOriginX && a.FOriginY == b.FOriginY},
+        {"projection results", same(a.FProjX, b.FProjX) && same(a.FProjY, b.FProjY) && same(a.FProjZ, b.FProjZ)},
+        {"drag", a.FDragMode == b.FDragMode && same(a.FBand, b.FBand) && a.FDragVertex == b.FDragVertex &&
+                     a.FOrbiting == b.FOrbiting && a.FLastX == b.FLastX && a.FLastY == b.FLastY},
+        {"face in progress", a.FBuildingFace == b.FBuildingFace},
+        {"pointer shape", a.ClientArea()->cursor().shape() == b.ClientArea()->cursor().shape()},
+    };
+    for (const auto& [name, alike] : fields)
+        if (!alike)
+            return name;
+    return "";
+}
+
+// Events as real input brings them, many between two refreshes: each is handled at once, with
+// the event loop running between them as it does between X events, but the frames come at the
+// screen's pace. A twin window that draws and shows a frame after every event handles each one
+// to the same state, and the burst leaves on screen exactly the frame of the last state.
+TEST_F(ShownFrame, ABurstOfEventsDrawsAtTheScreensPaceAndLeavesTheLastStateOnScreen)
+{
+    std::unique_ptr<TForm1> stepped = MakeForm();
+    stepped->show();
+    std::mt19937 rng(20270101);
+    for (TForm1* f : {form.get(), stepped.get()}) {
+        std::mt19937 same = rng;
+        f->NewModel();
+        RandomModel(*f, same);
+        f->SelectAll1Click(nullptr);
+    }
+    Settle();
+    bool twinFollows = true;  // the face tool's state is the program's, not a window's: no twin then
+    const auto send = [&](QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        // The twin's events go straight to its client area, and first, and its grab of the
+        // pointer is let go: Qt lets one window at a time hold the pointer while a button is
+        // down, and one widget grab it.
+        for (TForm1* f : {stepped.get(), form.get()}) {
+            if (f == stepped.get() && !twinFollows)
+                continue;
+            const QPoint client(p.x(), p.y() + f->PaintBox1->y());
+            QWidget* to = f == form.get() ? static_cast<QWidget*>(f) : f->ClientArea();
+            const QPointF local = f->ClientArea()->mapTo(to, client);
+            QMouseEvent event(type, local, to->mapToGlobal(local), button, buttons, Qt::NoModifier);
+            if (f == form.get())
+                QApplication::sendEvent(f->windowHandle(), &event);
+            else
+                QApplication::sendEvent(to, &event);
+            if (QWidget::mouseGrabber() == stepped->ClientArea())
+                stepped->ClientArea()->releaseMouse();  // the window's events are to reach the window
+        }
+        stepped->Frames().Flush();
+        QApplication::processEvents();
+        if (twinFollows) {
+            ASSERT_EQ(HandledStateDifference(*form, *stepped), "") << "event " << type << " at " << p.x() << ", " << p.y();
+        }
+    };
+    // A drag with the button held (or a hover with none) of many small steps, a press before it
+    // and a release after it.
+    const auto drag = [&](QPoint from, Qt::MouseButton button, int steps) {
+        if (button != Qt::NoButton)
+            send(QEvent::MouseButtonPress, from, button, button);
+        QPoint at = from;
+        for (int k = 0; k < steps; ++k) {
+            at += QPoint(k % 7 < 4 ? 1 : -1, k % 5 < 3 ? 1 : 0);
+            send(QEvent::MouseMove, at, Qt::NoButton, button);
+        }
+        if (button != Qt::NoButton)
+            send(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+    };
+    const auto expectLastStateShown = [&](const char* what) {
+        Settle();
+        stepped->Frames().Flush();
+        QApplication::processEvents();
+        EXPECT_EQ(FirstDifference(), "") << what;
+        if (twinFollows) {
+            EXPECT_TRUE(Drawn() == std::as_const(*stepped->PaintBox1).Screen()) << what;
+        }
+        // The frame of the last state from scratch, and the rubber line over it as it is now.
+        const QImage afresh = DrawnAfresh();
+        if (form->FBuildingFace)
+            RubberLine.DrawOn(*twin->PaintBox1);
+        EXPECT_TRUE(Drawn() == std::as_const(*twin->PaintBox1).Screen()) << what;
+        EXPECT_EQ(afresh == Drawn(), !form->FBuildingFace) << what;
+    };
+    struct Phase {
+        const char* what;
+        QAction* tool;
+        QPoint from;
+        Qt::MouseButton button;
+        bool draws;
+    };
+    const Phase phases[] = {
+        {"move of the whole model", form->ToolButton1, AtVertex(0), Qt::LeftButton, true},
+        {"orbit", form->ToolButton1, QPoint(300, 170), Qt::RightButton, true},
+        {"band", form->ToolButton1, QPoint(3, 3), Qt::LeftButton, true},
+        {"hover", form->ToolButton1, QPoint(250, 150), Qt::NoButton, false},
+        {"rotation", form->ToolButton21, QPoint(200, 100), Qt::LeftButton, true},
+    };
+    const double interval = form->Frames().RefreshInterval();
+    for (const Phase& phase : phases) {
+        phase.tool->setChecked(true);
+        stepped->findChildren<QAction*>()[form->findChildren<QAction*>().indexOf(phase.tool)]->setChecked(true);
+        const std::int64_t framesBefore = form->Frames().FramesDrawn();
+        QElapsedTimer burst;
+        burst.start();
+        drag(phase.from, phase.button, 300);
+        if (HasFatalFailure())
+            return;
+        // The first frame may come at once, and each later one an interval after the one before.
+        const std::int64_t frames = form->Frames().FramesDrawn() - framesBefore;
+        EXPECT_LE(frames, 2 + std::int64_t(double(burst.elapsed()) / std::floor(interval))) << phase.what;
+        EXPECT_EQ(frames + std::int64_t(form->Frames().Pending()) > 0, phase.draws) << phase.what;
+        expectLastStateShown(phase.what);
+    }
+    // Corners of a face clicked in quick succession: the rubber line and its boxes come with the
+    // frame, over the last state.
+    twinFollows = false;
+    form->ToolButton2->setChecked(true);
+    const std::int64_t framesBefore = form->Frames().FramesDrawn();
+    QElapsedTimer clicks;
+    clicks.start();
+    for (const QPoint corner : {QPoint(250, 120), QPoint(330, 130), QPoint(300, 200)}) {
+        send(QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, corner, Qt::LeftButton, Qt::NoButton);
+        send(QEvent::MouseMove, corner + QPoint(9, 4), Qt::NoButton, Qt::NoButton);
+    }
+    EXPECT_LE(form->Frames().FramesDrawn() - framesBefore, 2 + std::int64_t(double(clicks.elapsed()) / std::floor(interval)));
+    ASSERT_TRUE(form->FBuildingFace);
+    expectLastStateShown("face in progress");
+    send(QEvent::MouseButtonPress, QPoint(260, 220), Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, QPoint(260, 220), Qt::LeftButton, Qt::NoButton);
+    ASSERT_FALSE(form->FBuildingFace);
+    expectLastStateShown("face completed");
 }
 
 // A small square whose corner vertex moves a few pixels.

@@ -5,6 +5,7 @@
 #include "app/InterfaceFont.h"
 #include "app/TClientArea.h"
 #include "app/ToolIcons.h"
+#include "platform/FramePacer.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -62,7 +63,13 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     // Field defaults beyond the zero-filled state are the member initialisers in TForm1.h.
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The drawing area outlives the form's fields for a moment: nothing may draw from them then.
+    PaintBox1->OnPaint = nullptr;
+    PaintBox1->OnScreenNeeded = nullptr;
+    delete framePacer_;
+}
 
 void TForm1::CreateComponents()
 {
@@ -92,6 +99,7 @@ void TForm1::CreateComponents()
     layout->addWidget(PaintBox1, 1);
     // Until the window is laid out the drawing area keeps its design size.
     PaintBox1->setGeometry(0, Panel2->height(), 602, 346);
+    framePacer_ = new FramePacer(*PaintBox1, [this] { DrawFrame(); });
 
     // The window is as large as the designed drawing area needs, below the menu bar and panel.
     resize(602, menuBar()->sizeHint().height() + Panel2->height() + 346);
@@ -224,6 +232,8 @@ void TForm1::CreateDialogs()
 void TForm1::WireComponents()
 {
     PaintBox1->OnPaint = [this] { PaintBox1Paint(PaintBox1); };
+    // Whatever reads the screen (a test, a render to a file) finds the latest frame on it.
+    PaintBox1->OnScreenNeeded = [this] { framePacer_->Flush(); };
 
     auto bind = [this](QAction* action, void (TForm1::*handler)(QObject*)) {
         connect(action, &QAction::triggered, this, [this, action, handler] {

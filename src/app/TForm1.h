@@ -23,7 +23,9 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <functional>
 
+class FramePacer;
 class QAction;
 class QActionGroup;
 class QFrame;
@@ -196,8 +198,11 @@ public:
     std::int32_t PickVertex(std::int32_t x, std::int32_t y);
     std::int32_t PickFace(std::int32_t x, std::int32_t y);
 
-    // ---------------------------------------------------------------- Renderer: view/Renderer.cpp
+    // ---------------------------------------------------------------- Renderer: view/PacedRedraw.cpp, view/Renderer.cpp
+    // Sets the view at once; the frame follows at the screen's next refresh.
     void Redraw();
+    // draw runs over the frame the last Redraw asked for, once it is drawn.
+    void DrawOverFrame(std::function<void()> draw);
     void PaintBox1Paint(QObject* Sender);
     static void SortByDepth(std::int32_t* keys, std::int32_t* order, std::int32_t lo, std::int32_t hi);
 
@@ -246,6 +251,8 @@ public:
     // ---------------------------------------------------------------- Main window: app/TForm1.cpp
     // The client area that receives the window's mouse events.
     TClientArea* ClientArea() const { return clientArea_; }
+    // When the drawing area's frames are drawn.
+    FramePacer& Frames() const { return *framePacer_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;            // app/TForm1.cpp
@@ -262,5 +269,9 @@ private:
     void WireComponents();
     static void InstallDrawingAreaAccessibility();  // app/DrawingAreaDescription.cpp
 
+    // The frame of the current state, drawn when the frame pacer says: view/Renderer.cpp
+    void DrawFrame();
+
     TClientArea* clientArea_ = nullptr;
+    FramePacer* framePacer_ = nullptr;  // owned by PaintBox1
 };

@@ -49,10 +49,15 @@ void TRubberLine::Push(std::int32_t x, std::int32_t y)
 
 void TRubberLine::Pop() { --Count; }
 
-void TRubberLine::Draw(TPaintBox& paintBox)
+void TRubberLine::Draw(TForm1& form)
 {
     if (Count > 4)
         Count = 4;
+    form.DrawOverFrame([line = *this, &form] { line.DrawOn(*form.PaintBox1); });
+}
+
+void TRubberLine::DrawOn(TPaintBox& paintBox) const
+{
     // Three corners close the outline through point 3, which still holds the first press.
     int n = Count == 3 ? 3 : Count - 1;
     if (n < 0)
@@ -227,7 +232,7 @@ void FaceCreationPress(TForm1& form, TMouseButton button, std::int32_t X, std::i
     if (CornerCount == 4)
         CompleteFace(form);
     form.Redraw();
-    RubberLine.Draw(*form.PaintBox1);
+    RubberLine.Draw(form);
 }
 
 void AbandonFaceInProgress(TForm1& form)

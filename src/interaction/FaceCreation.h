@@ -20,8 +20,11 @@ public:
     void Reset(std::int32_t x, std::int32_t y);  // all five points := (x, y); no points pushed
     void Push(std::int32_t x, std::int32_t y);
     void Pop();                                  // drops the last point, which stays in place
+    // Draws the line as it is now on top of the form's frame, and shows it, at the frame's pace:
+    // over the frame the last Redraw asked for, once that is drawn.
+    void Draw(TForm1& form);
     // Draws on top of the image already on the paint box, then shows it.
-    void Draw(TPaintBox& paintBox);
+    void DrawOn(TPaintBox& paintBox) const;
 };
 
 extern std::int32_t CornerCount;     // corners collected, 0..3 between presses

@@ -151,6 +151,8 @@ TPaintBox::~TPaintBox() = default;
 
 QImage& TPaintBox::Screen()
 {
+    if (OnScreenNeeded)
+        OnScreenNeeded();
     MatchScreenToSize();
     FinishScreen();
     screenIsRecord_ = false;
@@ -159,12 +161,16 @@ QImage& TPaintBox::Screen()
 
 const QImage& TPaintBox::Screen() const
 {
+    if (OnScreenNeeded)
+        OnScreenNeeded();
     FinishScreen();
     return screen_;
 }
 
 TCanvas& TPaintBox::Canvas()
 {
+    if (OnScreenNeeded)
+        OnScreenNeeded();
     MatchScreenToSize();
     screenIsRecord_ = false;
     return *canvas_;

@@ -87,6 +87,9 @@ public:
     QImage TakeSpare();
 
     std::function<void()> OnPaint;
+    // Runs before the screen is read or drawn on (Screen, Canvas), so that a frame the owner has
+    // still to draw is on it first.
+    std::function<void()> OnScreenNeeded;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,10 +1,12 @@
 // Renderer: the whole view drawn from scratch into an off-screen bitmap, then shown at once, with
-// a record of what it drew so that the screen is repainted only where the picture changed.
+// a record of what it drew so that the screen is repainted only where the picture changed. It is
+// drawn when the frame pacer says (view/PacedRedraw.cpp).
 #include "app/TForm1.h"
 
 #include "platform/Truncate.h"
 #include "view/DrawnOver.h"
 #include "view/Projection.h"
+#include "view/ReferenceFrame.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -93,45 +95,30 @@ ProjectedVertex Corner(const TForm1& form, const FaceScratch& scratch, std::int3
 }
 
 // The frame's own pixels follow from its size and the points of the frame and the axes alone.
-void DrawFrameSquare(TForm1& form, TCanvas& canvas, const float corners[4][3], TFrameRecord& record)
-{
-    TPoint points[5];
-    for (int k = 0; k < 5; ++k) {
-        const float* c = corners[k % 4];
-        points[k] = ProjectedPoint(form, c[0], c[1], c[2]);
-        record.background.push_back(points[k].x);
-        record.background.push_back(points[k].y);
-        if (k > 0)
-            record.drawn.MarkSegment(points[k - 1], points[k]);
-    }
-    canvas.Polyline(points, 5);
-}
-
-void DrawAxis(TForm1& form, TCanvas& canvas, TColor color, float x, float y, float z, TFrameRecord& record)
-{
-    canvas.Pen.Color = color;
-    const TPoint points[2] = {ProjectedPoint(form, 0, 0, 0), ProjectedPoint(form, x, y, z)};
-    record.background.insert(record.background.end(), {points[0].x, points[0].y, points[1].x, points[1].y});
-    record.drawn.MarkSegment(points[0], points[1]);
-    canvas.Polyline(points, 2);
-}
-
 void DrawFrameAndAxes(TForm1& form, TCanvas& canvas, TFrameRecord& record)
 {
-    const float h = static_cast<float>(form.FFrameHalf);
+    float world[FramePointCount][3];
+    FramePoints(form, world);
+    TPoint points[FramePointCount];
+    for (int k = 0; k < FramePointCount; ++k)
+        points[k] = ProjectedPoint(form, world[k][0], world[k][1], world[k][2]);
+    for (const TPoint& p : points)
+        record.background.insert(record.background.end(), {p.x, p.y});
     canvas.Pen.Style = psSolid;
-    canvas.Pen.Color = clLime;
-    const float horizontal[4][3] = {{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}};
-    DrawFrameSquare(form, canvas, horizontal, record);
-    canvas.Pen.Color = clAqua;
-    const float front[4][3] = {{-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}};
-    DrawFrameSquare(form, canvas, front, record);
-    const float side[4][3] = {{0, -h, -h}, {0, -h, h}, {0, h, h}, {0, h, -h}};
-    DrawFrameSquare(form, canvas, side, record);
-    const float axis = static_cast<float>(TruncateToInt32(double(form.FFrameHalf) * 1.25));
-    DrawAxis(form, canvas, clRed, axis, 0, 0, record);
-    DrawAxis(form, canvas, clGreen, 0, axis, 0, record);
-    DrawAxis(form, canvas, clBlue, 0, 0, axis, record);
+    const TColor squareColours[3] = {clLime, clAqua, clAqua};
+    for (int s = 0; s < 3; ++s) {
+        for (int k = 5 * s + 1; k < 5 * s + 5; ++k)
+            record.drawn.MarkSegment(points[k - 1], points[k]);
+        canvas.Pen.Color = squareColours[s];
+        canvas.Polyline(points + 5 * s, 5);
+    }
+    const TColor axisColours[3] = {clRed, clGreen, clBlue};
+    for (int a = 0; a < 3; ++a) {
+        const TPoint* axis = points + 15 + 2 * a;
+        record.drawn.MarkSegment(axis[0], axis[1]);
+        canvas.Pen.Color = axisColours[a];
+        canvas.Polyline(axis, 2);
+    }
 }
 
 // left..right-1 by top..bottom-1 within the width x height frame.
@@ -256,10 +243,41 @@ void DrawBand(const TRect& band, TCanvas& canvas, TFrameRecord& record)
     canvas.Polyline(points, 5);
 }
 
+// The form's view results as a handler left them; drawing a frame later must not change them.
+class KeptViewResults {
+public:
+    explicit KeptViewResults(TForm1& form)
+        : form_(form), originX_(form.FOriginX), originY_(form.FOriginY), projX_(form.FProjX), projY_(form.FProjY),
+          projZ_(form.FProjZ)
+    {
+        std::copy(form.FMatrix, form.FMatrix + 9, matrix_);
+    }
+    ~KeptViewResults()
+    {
+        std::copy(matrix_, matrix_ + 9, form_.FMatrix);
+        form_.FOriginX = originX_;
+        form_.FOriginY = originY_;
+        form_.FProjX = projX_;
+        form_.FProjY = projY_;
+        form_.FProjZ = projZ_;
+    }
+    KeptViewResults(const KeptViewResults&) = delete;
+    KeptViewResults& operator=(const KeptViewResults&) = delete;
+
+private:
+    TForm1& form_;
+    float matrix_[9];
+    std::int32_t originX_, originY_;
+    float projX_, projY_, projZ_;
+};
+
 }  // namespace
 
-void TForm1::Redraw()
+// The frame of the current state, drawn from scratch into an off-screen bitmap and handed to the
+// drawing area. What the form's handlers read of the view stays as the last Redraw left it.
+void TForm1::DrawFrame()
 {
+    const KeptViewResults kept(*this);
     SetRotation(FPitch, FYaw);
     FOriginX = PaintBox1->Width() / 2;
     FOriginY = PaintBox1->Height() / 2;
@@ -285,8 +303,6 @@ void TForm1::Redraw()
         // bitmap): the previous picture stays on screen.
     }
 }
-
-void TForm1::PaintBox1Paint(QObject*) { Redraw(); }
 
 void TForm1::SortByDepth(std::int32_t* keys, std::int32_t* order, std::int32_t lo, std::int32_t hi)
 {
