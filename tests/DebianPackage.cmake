@@ -2,13 +2,8 @@
 # warning may remain. Also checks that the dependencies came from the binaries and that the
 # packages nothing links against are named. Run by ctest with BUILD_DIR and OUT_DIR set;
 # skipped when lintian or dpkg-shlibdeps is not installed.
-foreach(tool lintian dpkg-shlibdeps dpkg-deb)
-  find_program(${tool}_path ${tool})
-  if(NOT ${tool}_path)
-    message(STATUS "SKIP: ${tool} is not installed")
-    return()
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/RequireTools.cmake)
+require_tools(lintian dpkg-shlibdeps dpkg-deb)
 
 file(REMOVE_RECURSE "${OUT_DIR}")
 execute_process(

@@ -2,13 +2,8 @@
 # desktop, as xdg-mime does on a GNOME desktop, what listings and other files of the same names
 # are: a listing by its tag, anything else what it was. Run by ctest with SOURCE_DIR and WORK_DIR
 # set; skipped when update-mime-database, gio or xdg-mime is not installed.
-foreach(tool update-mime-database gio xdg-mime)
-  find_program(${tool}_path ${tool})
-  if(NOT ${tool}_path)
-    message(STATUS "SKIP: ${tool} is not installed")
-    return()
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/RequireTools.cmake)
+require_tools(update-mime-database gio xdg-mime)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}/data/mime/packages" "${WORK_DIR}/files")
