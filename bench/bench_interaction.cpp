@@ -107,11 +107,13 @@ std::optional<QPoint> StartShownMoveDrag(benchmark::State& state, TForm1& form, 
     return at;
 }
 
-// One move of the drag, a pixel to and fro, and the paint into the backing store.
+// One move of the drag, a pixel to and fro, its frame and the paint into the backing store. The
+// frame is drawn at once, as the screen's next refresh would draw it: a step is one shown frame.
 void ShownMoveStep(TForm1& form, QPoint at, int& step)
 {
     const int dx = (step++ & 1) ? -1 : 1;
     SendThroughWindow(form, QEvent::MouseMove, QPoint(at.x() + dx, at.y()), Qt::NoButton);
+    form.Frames().Flush();
     QApplication::processEvents();
 }
 
