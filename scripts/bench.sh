@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in the build type users get, runs every benchmark several times with the
 # repetitions interleaved, and prints the figures that matter as ratios against references measured
-# in the same run: Redraw against QPainter drawing the same primitives and against the frame's
-# floor (every pixel written once, on the threads Redraw may use), also while the view turns, the
-# worst case against a plain fill of its spans on those threads, the shown move drag against Redraw alone (timed in turns within one benchmark, and
-# apart), a drag at a mouse's rate as cores used against its ceiling, load against a bare pass over the same bytes, the clean-up against one pass over the
-# faces, the pickers against projecting the same points. Each ratio is the median of the per-repetition ratios; the spread is their lowest and
-# highest.
+# in the same run: Redraw against QPainter drawing the same primitives and against the frame's floor
+# (every pixel written once, on the threads Redraw may use), also while the view turns, the worst
+# case against a plain fill of its spans on those threads, the shown move drag against Redraw alone
+# (timed in turns within one benchmark, and apart), a drag at a mouse's rate as cores used against
+# its ceiling, load against a bare pass over the same bytes, the clean-up against one pass over the
+# faces, the pickers against projecting the same points. Each ratio is the median of the
+# per-repetition ratios; the spread is their lowest and highest.
 #
 #   scripts/bench.sh [REPETITIONS] [benchmark arguments...]    (5 repetitions by default)
 set -euo pipefail
