@@ -152,12 +152,15 @@ void QPainterReference(benchmark::State& state, BenchModel model, BenchSize size
     }
 }
 
-// Fills rows top..bottom-1 of image with one colour, as fast as a plain loop over its pixels goes.
+// Fills rows top..bottom-1 of image with one colour, by Qt's own fill (vector stores) over an
+// image that shares those rows: the fastest plain way to set them.
 void FillRows(QImage& image, int top, int bottom, QRgb colour)
 {
-    const auto width = std::size_t(image.width());
-    for (int y = top; y < std::min(bottom, image.height()); ++y)
-        std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)), width, colour);
+    bottom = std::min(bottom, image.height());
+    if (top >= bottom)
+        return;
+    QImage rows(image.scanLine(top), image.width(), bottom - top, image.bytesPerLine(), image.format());
+    rows.fill(colour);
 }
 
 // Each strip of a frame of this size to the thread Redraw would draw it on, as Redraw spreads them.
