@@ -271,6 +271,9 @@ private:
 
     // The frame of the current state, drawn when the frame pacer says: view/Renderer.cpp
     void DrawFrame();
+    // The view rotation from FPitch and FYaw, the origin at the drawing area's centre, as both
+    // Redraw and the frame set them: view/PacedRedraw.cpp
+    void SetViewOfDrawingArea();
 
     TClientArea* clientArea_ = nullptr;
     FramePacer* framePacer_ = nullptr;  // owned by PaintBox1

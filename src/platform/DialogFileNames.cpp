@@ -12,13 +12,6 @@
 
 namespace {
 
-bool IsUtf8(const TFileName& bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(bytes);  // decoding happens when the result becomes text
-    return !utf8.hasError();
-}
-
 // bytes decoded from Shift_JIS, when they are not UTF-8 and every byte decodes.
 std::optional<QString> ShiftJisReading(const TFileName& bytes)
 {

@@ -30,12 +30,17 @@ TFileName AbsoluteFileName(const TFileName& name)
     return absolute + name;
 }
 
-QString DisplayFileName(const TFileName& name)
+bool IsUtf8(const TFileName& name)
 {
     QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(name);
-    if (!utf8.hasError())
-        return text;
+    const QString text = utf8.decode(name);  // decoding happens when the result becomes text
+    return !utf8.hasError();
+}
+
+QString DisplayFileName(const TFileName& name)
+{
+    if (IsUtf8(name))
+        return QString::fromUtf8(name);
     QStringDecoder shiftJis("Shift_JIS");
     if (shiftJis.isValid())
         return shiftJis.decode(name);

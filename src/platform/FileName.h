@@ -14,6 +14,8 @@ TFileName BaseName(const TFileName& name);
 // is resolved, so a path through a symbolic link means what it meant).
 TFileName AbsoluteFileName(const TFileName& name);
 
+// Whether name is valid UTF-8, which the dialogs and the window system show as it is.
+bool IsUtf8(const TFileName& name);
 // name as the user reads it: UTF-8 when it is valid UTF-8, otherwise Shift_JIS, the encoding
 // names from old archives carry.
 QString DisplayFileName(const TFileName& name);

@@ -74,11 +74,16 @@ void LeaveProjectionResults(TForm1& form)
 // Everything a handler reads after a redraw is set here at once: the view rotation, the origin on
 // screen and the projection results. Drawing the frame waits for the screen's next refresh, so
 // that the many redraws of a drag come to one frame per refresh.
-void TForm1::Redraw()
+void TForm1::SetViewOfDrawingArea()
 {
     SetRotation(FPitch, FYaw);
     FOriginX = PaintBox1->Width() / 2;
     FOriginY = PaintBox1->Height() / 2;
+}
+
+void TForm1::Redraw()
+{
+    SetViewOfDrawingArea();
     LeaveProjectionResults(*this);
     framePacer_->Request();
 }

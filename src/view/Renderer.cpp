@@ -278,9 +278,7 @@ private:
 void TForm1::DrawFrame()
 {
     const KeptViewResults kept(*this);
-    SetRotation(FPitch, FYaw);
-    FOriginX = PaintBox1->Width() / 2;
-    FOriginY = PaintBox1->Height() / 2;
+    SetViewOfDrawingArea();
     try {
         TFrameRecord record = PaintBox1->TakeSpareRecord();
         TBitmap bitmap(PaintBox1->Width(), PaintBox1->Height(), PaintBox1->TakeSpare(), record.drawn);
