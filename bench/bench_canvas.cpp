@@ -1,5 +1,5 @@
 // Canvas cost of one full view frame, against the same primitives drawn with QPainter alone.
-#include "platform/TCanvas.h"
+#include "drawing/TCanvas.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 // rate, moving the model or orbiting: the process's CPU time over all threads, per second.
 #include "BenchModels.h"
 #include "app/TClientArea.h"
-#include "platform/FramePacer.h"
+#include "drawing/FramePacer.h"
 
 #include <benchmark/benchmark.h>
 

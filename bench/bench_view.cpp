@@ -1,8 +1,8 @@
 // Speed of what runs on every mouse move: Redraw of each benchmark model at both sizes, with the
 // references its ratios are taken against in the same run, the two pickers, and the clean-up.
 #include "BenchModels.h"
-#include "platform/StripWorkers.h"
-#include "platform/TCanvas.h"
+#include "drawing/StripWorkers.h"
+#include "drawing/TCanvas.h"
 #include "view/Projection.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // Files in memory behind the file seam, for the fuzz targets.
 #pragma once
 
-#include "platform/FileAccess.h"
+#include "files/FileAccess.h"
 
 #include <QFile>
 #include <QString>

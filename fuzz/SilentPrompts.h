@@ -1,7 +1,7 @@
 // Prompts for the fuzz targets: every one answered at once, none shown.
 #pragma once
 
-#include "platform/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <QDialog>
 #include <QString>

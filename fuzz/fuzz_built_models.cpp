@@ -10,7 +10,7 @@
 
 #include "listing/ListingFile.h"
 #include "listing/Read.h"
-#include "platform/Truncate.h"
+#include "model/Truncate.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Random drawing calls for comparing two canvases: the same seed gives the same call on each.
 #pragma once
 
-#include "platform/TCanvas.h"
+#include "drawing/TCanvas.h"
 
 #include <climits>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // brush style, near the image and far beyond it, must give the same pixels on both.
 #pragma once
 
-#include "platform/TCanvas.h"
+#include "drawing/TCanvas.h"
 
 #include <QImage>
 

@@ -6,7 +6,7 @@
 // answered with that default.
 #pragma once
 
-#include "platform/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "PatternedImage.h"
 #include "RandomCanvasDrawing.h"
 
-#include "platform/TCanvas.h"
+#include "drawing/TCanvas.h"
 
 #include <gtest/gtest.h>
 

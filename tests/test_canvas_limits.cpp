@@ -7,7 +7,7 @@
 #include "RandomCanvasDrawing.h"
 #include "ReferenceRasterizer.h"
 
-#include "platform/TCanvas.h"
+#include "drawing/TCanvas.h"
 
 #include <gtest/gtest.h>
 

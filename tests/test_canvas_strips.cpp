@@ -3,8 +3,8 @@
 #include "PatternedImage.h"
 #include "RandomCanvasDrawing.h"
 
-#include "platform/StripWorkers.h"
-#include "platform/TCanvas.h"
+#include "drawing/StripWorkers.h"
+#include "drawing/TCanvas.h"
 
 #include <gtest/gtest.h>
 

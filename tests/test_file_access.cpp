@@ -5,7 +5,7 @@
 #include "TestFiles.h"
 
 #include "listing/ListingFile.h"
-#include "platform/FileName.h"
+#include "files/FileName.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // filters as the user sees them, the extension a typed name gets, the words and the locale of the
 // list, and names that are not UTF-8, through real files in a temporary folder.
 #include "app/TForm1.h"
-#include "platform/QtPrompts.h"
+#include "dialogs/QtPrompts.h"
 
 #include "TestFiles.h"
 

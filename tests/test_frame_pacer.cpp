@@ -1,6 +1,6 @@
 // Frame pacer: frames asked for come at the screen's pace, what goes over a frame comes with it,
 // and a reader that needs the frame gets it at once.
-#include "platform/FramePacer.h"
+#include "drawing/FramePacer.h"
 
 #include <gtest/gtest.h>
 

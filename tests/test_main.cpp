@@ -1,8 +1,8 @@
 // Test entry point: a QApplication on the offscreen platform, so the real window can be built,
 // and no prompt that a test did not script.
 #include "ScriptedPrompts.h"
-#include "platform/DesktopIndependence.h"
-#include "platform/QtLanguage.h"
+#include "dialogs/DesktopIndependence.h"
+#include "dialogs/QtLanguage.h"
 
 #include <gtest/gtest.h>
 

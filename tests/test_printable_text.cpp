@@ -1,5 +1,5 @@
 // Text quoted from files reaches the terminal without control bytes and cut to a sane length.
-#include "platform/PrintableText.h"
+#include "dialogs/PrintableText.h"
 
 #include <gtest/gtest.h>
 

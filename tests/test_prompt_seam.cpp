@@ -3,8 +3,8 @@
 // boxes are wide enough for their captions.
 #include "ScriptedPrompts.h"
 
-#include "platform/Dialogs.h"
-#include "platform/QtPrompts.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/QtPrompts.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>

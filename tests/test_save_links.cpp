@@ -2,7 +2,7 @@
 // let this user follow them, whatever the machine's setting: a link another user planted in a
 // shared folder (sticky, writable by all, like /tmp) never aims a save at a file of its choosing.
 #include "TestFiles.h"
-#include "platform/FileWriter.h"
+#include "files/FileWriter.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include "PatternedImage.h"
 #include "PointerHarness.h"
 
-#include "platform/FramePacer.h"
+#include "drawing/FramePacer.h"
 
 #include <QElapsedTimer>
 #include <QPaintEvent>

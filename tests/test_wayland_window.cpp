@@ -11,7 +11,7 @@
 // The other run's window is large enough to be drawn in strips, which are copied straight in.
 #include "QmrRunner.h"
 #include "WestonCompositor.h"
-#include "platform/TCanvas.h"
+#include "drawing/TCanvas.h"
 
 #include <QFile>
 #include <QImage>

@@ -2,8 +2,8 @@
 // that protects pending edits, and the start-up document.
 #include "app/TForm1.h"
 
-#include "platform/CommandLine.h"
-#include "platform/WindowCaption.h"
+#include "app/CommandLine.h"
+#include "dialogs/WindowCaption.h"
 
 #include <QAction>
 

@@ -2,7 +2,7 @@
 #include "app/TForm1.h"
 
 #include "app/DefaultFileName.h"
-#include "platform/WindowCaption.h"
+#include "dialogs/WindowCaption.h"
 
 #include <QAction>
 

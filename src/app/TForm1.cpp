@@ -5,7 +5,7 @@
 #include "app/InterfaceFont.h"
 #include "app/TClientArea.h"
 #include "app/ToolIcons.h"
-#include "platform/FramePacer.h"
+#include "drawing/FramePacer.h"
 
 #include <QAction>
 #include <QActionGroup>

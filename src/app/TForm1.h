@@ -14,9 +14,9 @@
 //   [SECTION] Operations ......... member functions, grouped by the file that defines them
 #pragma once
 
-#include "platform/Dialogs.h"
-#include "platform/Geometry.h"
-#include "platform/TPaintBox.h"
+#include "dialogs/Dialogs.h"
+#include "raster/Geometry.h"
+#include "drawing/TPaintBox.h"
 #include "view/Turns.h"
 
 #include <QByteArray>

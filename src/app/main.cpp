@@ -3,10 +3,10 @@
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "app/ToolIcons.h"
-#include "platform/CommandLine.h"
-#include "platform/DesktopIndependence.h"
-#include "platform/QtLanguage.h"
-#include "platform/QtPrompts.h"
+#include "app/CommandLine.h"
+#include "dialogs/DesktopIndependence.h"
+#include "dialogs/QtLanguage.h"
+#include "dialogs/QtPrompts.h"
 
 #include <QApplication>
 #include <QMessageBox>

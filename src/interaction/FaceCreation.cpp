@@ -2,9 +2,9 @@
 #include "interaction/FaceCreation.h"
 
 #include "interaction/CoordinateRange.h"
-#include "platform/Dialogs.h"
-#include "platform/TPaintBox.h"
-#include "platform/Truncate.h"
+#include "dialogs/Dialogs.h"
+#include "drawing/TPaintBox.h"
+#include "model/Truncate.h"
 
 #include <QAction>
 #include <QMenu>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/TForm1.h"
-#include "platform/Geometry.h"
+#include "raster/Geometry.h"
 
 #include <cstdint>
 

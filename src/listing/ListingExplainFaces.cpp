@@ -4,7 +4,7 @@
 #include "listing/ListingExplainer.h"
 
 #include "listing/Read.h"
-#include "platform/Truncate.h"
+#include "model/Truncate.h"
 
 #include <algorithm>
 

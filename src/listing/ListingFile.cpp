@@ -1,7 +1,7 @@
 // Listing files: the whole file in one buffer, with a size limit instead of a silent cut.
 #include "listing/ListingFile.h"
 
-#include "platform/FileAccess.h"
+#include "files/FileAccess.h"
 
 bool ReadListingFile(const TFileName& path, QByteArray& bytes)
 {

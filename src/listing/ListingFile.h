@@ -1,7 +1,7 @@
 // Reading a listing file whole, as the loader and the command-line companion do.
 #pragma once
 
-#include "platform/FileName.h"
+#include "files/FileName.h"
 
 #include <QByteArray>
 

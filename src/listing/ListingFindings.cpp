@@ -1,7 +1,7 @@
 // The listing check's report: findings by kind, a cut per kind, terminal-safe quotes.
 #include "listing/ListingFindings.h"
 
-#include "platform/PrintableText.h"
+#include "dialogs/PrintableText.h"
 
 #include <QStringDecoder>
 

@@ -4,7 +4,7 @@
 #include "listing/ListingFile.h"
 #include "listing/ListingScan.h"
 #include "listing/ListingTag.h"
-#include "platform/WindowCaption.h"
+#include "dialogs/WindowCaption.h"
 
 #include <algorithm>
 

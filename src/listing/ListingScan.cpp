@@ -2,7 +2,7 @@
 #include "listing/ListingScan.h"
 
 #include "listing/Read.h"
-#include "platform/Truncate.h"
+#include "model/Truncate.h"
 
 #include <algorithm>
 #include <string_view>

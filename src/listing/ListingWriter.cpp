@@ -3,7 +3,7 @@
 
 #include "listing/CoordinateText.h"
 #include "listing/ListingTag.h"
-#include "platform/FileAccess.h"
+#include "files/FileAccess.h"
 
 #include <QAction>
 

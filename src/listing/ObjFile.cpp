@@ -5,8 +5,8 @@
 #include "listing/ListingFile.h"
 #include "listing/Read.h"
 #include "model/StagedModel.h"
-#include "platform/FileAccess.h"
-#include "platform/PrintableText.h"
+#include "files/FileAccess.h"
+#include "dialogs/PrintableText.h"
 
 #include <algorithm>
 #include <charconv>

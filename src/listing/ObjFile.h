@@ -3,7 +3,7 @@
 // and materials are passed over on import and never written.
 #pragma once
 
-#include "platform/FileName.h"
+#include "files/FileName.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 // Strips: how many threads a frame is worth, and how many rows each of its strips holds.
 #include "raster/FrameStrips.h"
 
-#include "platform/StripWorkers.h"
+#include "drawing/StripWorkers.h"
 #include "raster/TileMask.h"
 
 #include <algorithm>

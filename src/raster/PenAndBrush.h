@@ -2,7 +2,7 @@
 // which edges of a polygon a later call draws again.
 #pragma once
 
-#include "platform/TColor.h"
+#include "raster/TColor.h"
 
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 //    compare.
 #pragma once
 
-#include "platform/Geometry.h"
+#include "raster/Geometry.h"
 
 #include <QtGlobal>
 

@@ -6,7 +6,7 @@
 // pixels it drew; a mask that does not fit the frame whitens all of it.
 #pragma once
 
-#include "platform/Geometry.h"
+#include "raster/Geometry.h"
 
 #include <cstddef>
 #include <cstdint>

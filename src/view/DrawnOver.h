@@ -3,7 +3,7 @@
 // be drawn at all, and the picture is the same.
 #pragma once
 
-#include "platform/TCanvas.h"
+#include "drawing/TCanvas.h"
 
 #include <array>
 #include <cstdint>

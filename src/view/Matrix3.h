@@ -2,7 +2,7 @@
 // component is accumulated in double and rounded to float32 once.
 #pragma once
 
-#include "platform/Geometry.h"
+#include "raster/Geometry.h"
 
 struct Matrix3 {
     const float* m;  // nine entries, row-major

@@ -2,7 +2,7 @@
 // frame is drawn when the frame pacer says, at most once per refresh of the screen.
 #include "app/TForm1.h"
 
-#include "platform/FramePacer.h"
+#include "drawing/FramePacer.h"
 #include "view/Projection.h"
 #include "view/ReferenceFrame.h"
 

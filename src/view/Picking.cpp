@@ -1,7 +1,7 @@
 // Picking: the front-most vertex near a point and the front-most face under it.
 #include "app/TForm1.h"
 
-#include "platform/Truncate.h"
+#include "model/Truncate.h"
 #include "view/Projection.h"
 
 #include <algorithm>

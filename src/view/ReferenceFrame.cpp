@@ -2,7 +2,7 @@
 #include "view/ReferenceFrame.h"
 
 #include "app/TForm1.h"
-#include "platform/Truncate.h"
+#include "model/Truncate.h"
 
 #include <algorithm>
 

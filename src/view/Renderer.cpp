@@ -3,7 +3,7 @@
 // drawn when the frame pacer says (view/PacedRedraw.cpp).
 #include "app/TForm1.h"
 
-#include "platform/Truncate.h"
+#include "model/Truncate.h"
 #include "view/DrawnOver.h"
 #include "view/Projection.h"
 #include "view/ReferenceFrame.h"

@@ -3,7 +3,7 @@
 // options, so a file named "--x.b" can be given after it.
 #pragma once
 
-#include "platform/FileName.h"
+#include "files/FileName.h"
 
 #include <optional>
 #include <string>

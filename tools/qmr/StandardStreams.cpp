@@ -1,8 +1,8 @@
 // Standard input and output in place of files, for pipes.
 #include "StandardStreams.h"
 
-#include "platform/FileReader.h"
-#include "platform/FileWriter.h"
+#include "files/FileReader.h"
+#include "files/FileWriter.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 // qmr's file seam: "-" names standard input or output, every file is read only once.
 #pragma once
 
-#include "platform/FileAccess.h"
+#include "files/FileAccess.h"
 
 #include <map>
 

@@ -8,9 +8,9 @@
 #include "listing/ListingFile.h"
 #include "listing/ObjFile.h"
 #include "listing/Read.h"
-#include "platform/FileAccess.h"
-#include "platform/PrintableText.h"
-#include "platform/PrivateFolder.h"
+#include "files/FileAccess.h"
+#include "dialogs/PrintableText.h"
+#include "files/PrivateFolder.h"
 #include "view/FitView.h"
 
 #include <QAction>

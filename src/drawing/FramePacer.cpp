@@ -1,0 +1,90 @@
+// Frame pacing: frames asked for are drawn at the pace the screen refreshes.
+#include "drawing/FramePacer.h"
+
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr double FallbackRate = 60.0;  // Hz, for a screen that reports no refresh rate
+constexpr double MaxRate = 1000.0;     // the timers count whole milliseconds
+
+}  // namespace
+
+FramePacer::FramePacer(QWidget& shownOn, std::function<void()> drawFrame)
+    : QObject(&shownOn), shownOn_(shownOn), drawFrame_(std::move(drawFrame))
+{
+    setObjectName(QStringLiteral("framePacer"));
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &FramePacer::Draw);
+    clock_.start();
+}
+
+double FramePacer::IntervalFor(double refreshRate)
+{
+    if (!std::isfinite(refreshRate) || refreshRate < 1.0)
+        refreshRate = FallbackRate;
+    return 1000.0 / std::min(refreshRate, MaxRate);
+}
+
+double FramePacer::RefreshInterval() const
+{
+    const QScreen* screen = shownOn_.screen();
+    return IntervalFor(screen ? screen->refreshRate() : 0.0);
+}
+
+void FramePacer::Request()
+{
+    frameWanted_ = true;
+    over_.clear();  // the new frame covers whatever was to go over the old one
+    pending_ = true;
+    if (timer_.isActive())
+        return;
+    // Rounded up to whole milliseconds, so that frames never come faster than the screen.
+    const std::int64_t now = clock_.nsecsElapsed();
+    const double sinceLast = lastFrameAt_ < 0 ? 1e300 : double(now - lastFrameAt_) / 1e6;
+    const double wait = std::max(0.0, RefreshInterval() - sinceLast);
+    timer_.start(int(std::ceil(std::min(wait, 1000.0))));
+}
+
+void FramePacer::DrawOver(std::function<void()> draw)
+{
+    over_.push_back(std::move(draw));
+    if (pending_)
+        return;
+    pending_ = true;
+    // Over the frame already shown: nothing to wait for but the event loop.
+    if (!timer_.isActive())
+        timer_.start(0);
+}
+
+void FramePacer::Flush()
+{
+    if (pending_)
+        Draw();
+}
+
+void FramePacer::Draw()
+{
+    timer_.stop();
+    if (!pending_)
+        return;
+    // Taken first: drawing may read the screen, which flushes, and must find nothing pending.
+    pending_ = false;
+    const bool frame = std::exchange(frameWanted_, false);
+    std::vector<std::function<void()>> over = std::move(over_);
+    over_.clear();
+    if (frame) {
+        lastFrameAt_ = clock_.nsecsElapsed();
+        ++framesDrawn_;
+        drawFrame_();
+    }
+    for (const std::function<void()>& draw : over)
+        draw();
+    emit FrameDrawn();
+}

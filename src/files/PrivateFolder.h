@@ -1,0 +1,18 @@
+// Folders that belong to this user alone: the runtime folder qmr makes when the session has none,
+// and the place of the backups that saves written in place keep until they are done.
+//
+// A private folder is a real folder (not a link) owned by the effective user with mode 0700. One
+// that exists but is anything else is refused, never repaired: changing its mode or owner would
+// act on whatever another user put there.
+#pragma once
+
+#include "files/Descriptor.h"
+#include "files/FileName.h"
+
+// Opens the private folder at path, creating it first when it does not exist; with parents,
+// missing folders above it are made too (mode 0700). Closed (errno set) when it is refused.
+Descriptor OpenPrivateFolder(const TFileName& path, bool parents = false);
+
+// Where backups go when the saved file's own folder takes no new file:
+// $XDG_STATE_HOME/quelmora/backups, or ~/.local/state/quelmora/backups.
+TFileName BackupFolderPath();
