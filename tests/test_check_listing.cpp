@@ -201,6 +201,8 @@ TEST_F(ListingCheck, FindingsOnCraftedListings)
          {"line 1: \"7777777777777777777777777777777777777777...\" is not a number and reads as 0 (vertex count)"}},
         {"Shift-JIS text left unread", Triangle + "REM \x97\xa7\x95\xfb\x91\xcc,\x83\x65\x83\x58\x83\x67\r\n", 1,
          {"line 8: text past the last value read: 1 more value from \"テスト\" on is not read"}},
+        {"a long Shift-JIS line left unread is shown by its start", Triangle + "REM " + QByteArray("\x83\x65").repeated(5000) + " \r\n", 1,
+         {"line 8: text past the last value read: \"REM テテテテテテテテテテテテテテテテテテテテテテテテテテテテテテテテテテテテ...\" is not read"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -206,6 +206,41 @@ TEST_F(ObjExchange, CapacityHoldsExactlyAThousandOfEach)
     EXPECT_EQ(form->FFaceCount, MaxFaces);  // the full model imported before is still there
 }
 
+// A face line may hold far more corners than a model can take; every one of them is still
+// checked, so what is refused, and why, does not depend on how many there are.
+TEST_F(ObjExchange, AFaceOfMoreCornersThanFacesCanHoldIsCheckedToItsLastCorner)
+{
+    // "f 1", then middle corners alternating 2 and 3, then last: a fan of middle triangles.
+    const auto face = [](int middle, const QByteArray& last) {
+        QByteArray line = "f 1";
+        for (int k = 0; k < middle; ++k)
+            line += k % 2 ? " 3" : " 2";
+        return line + last + "\n";
+    };
+    const struct {
+        QByteArray text;
+        const char* message;  // empty: imported
+    } rows[] = {
+        {FourVertices + face(1000, " 4"), ""},  // exactly 1000 triangles
+        {FourVertices + face(1001, " 4"), "model.obj:5: more than 1000 faces"},
+        {FourVertices + "f 1 2 3\n" + face(1000, " 4"), "model.obj:6: more than 1000 faces"},
+        {FourVertices + face(1'000'000, " 4"), "model.obj:5: more than 1000 faces"},
+        {FourVertices + face(1'000'000, " 1/x"), "model.obj:5: face corner \"1/x\" is malformed"},
+        {FourVertices + face(1'000'000, " 5"), "model.obj:5: face index 5 is out of range (4 vertices)"},
+        {"v" + QByteArray(" 0").repeated(500'000) + "\n", "model.obj:1: a vertex has more than 6 values"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.message);
+        error.clear();
+        EXPECT_EQ(Import(row.text), *row.message == '\0');
+        EXPECT_EQ(error.toStdString(), row.message);
+    }
+    ASSERT_TRUE(Import(FourVertices + face(1000, " 4")));
+    EXPECT_EQ(form->FFaceCount, MaxFaces);
+    EXPECT_EQ(Faces(*form).front(), (Face{0, 1, 2, 2}));
+    EXPECT_EQ(Faces(*form).back(), (Face{0, 2, 3, 3}));  // the last triangle closes on the last corner
+}
+
 TEST_F(ObjExchange, JunkIsImportedConsistentlyOrRefusedByLine)
 {
     static const char Alphabet[] = "vvvfff 0123456789-/.#\\\n\n\r\te+xg";

@@ -89,7 +89,7 @@ void ListingExplainer::ExplainText()
         });
     const std::string_view view(text_.constData(), static_cast<size_t>(text_.size()));
     if (Read::Pos(view, "DATA") == 0 && Read::Pos(view, "data") == 0) {
-        if (!text_.trimmed().isEmpty())
+        if (!QByteArrayView(text_).trimmed().isEmpty())
             report_.Finding(FindingKind::NoKeyword, 0, [&] {
                 return QStringLiteral("no \"DATA\" or \"data\" keyword: only values after commas are read");
             });
@@ -97,7 +97,7 @@ void ListingExplainer::ExplainText()
     }
     // What the scanner drops before the first keyword, besides the marker line, is never read.
     const qsizetype from = text_.startsWith(ListingTag) ? lines_.LineEnd(0) + 1 : 0;
-    if (dropped_ > from && !text_.mid(from, dropped_ - from).trimmed().isEmpty()) {
+    if (dropped_ > from && !QByteArrayView(text_).sliced(from, dropped_ - from).trimmed().isEmpty()) {
         const int first = lines_.LineOf(from);
         const int last = lines_.LineOf(dropped_ - 1);
         report_.Info(0, first == last

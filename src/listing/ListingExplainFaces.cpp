@@ -135,6 +135,6 @@ void ListingExplainer::ExplainUnreadText(Read& scanner)
     if (at < text_.size())
         report_.Finding(FindingKind::Unread, lines_.LineOf(at), [&] {
             return QStringLiteral("text past the last value read: %1 is not read")
-                .arg(Quoted(lines_.LineText(at).mid(at - lines_.LineStart(at)).trimmed()));
+                .arg(Quoted(lines_.LineText(at).sliced(at - lines_.LineStart(at)).trimmed()));
         });
 }

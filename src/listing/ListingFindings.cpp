@@ -5,6 +5,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int ShownPerKind = 10;  // findings of one kind shown before they are summed up
@@ -28,7 +30,7 @@ const char* FindingSummary(FindingKind kind)
 }
 
 // Listing text is Shift-JIS, as the scanner reads it.
-QString Decoded(const QByteArray& text)
+QString Decoded(QByteArrayView text)
 {
     // Finding the codec is a lookup by name; one decoder, reset for every text, serves them all.
     thread_local QStringDecoder decoder("Shift_JIS");
@@ -75,9 +77,16 @@ QString ListingFindings::Located(int line, const QString& text)
     return line > 0 ? QStringLiteral("line %1: %2").arg(line).arg(text) : text;
 }
 
-QString Shown(const QByteArray& text) { return QString::fromUtf8(PrintableText(Decoded(text).toUtf8())); }
+QString Shown(QByteArrayView text)
+{
+    // Every byte or byte pair decodes to at least one character, so this many bytes reach well
+    // past the cut: the shown part is the same as the whole text's, and a line of 64 MiB is not
+    // decoded to show 40 characters of it.
+    constexpr qsizetype DecodedBytes = 16 * (QuotedWordLimit + 1);
+    return QString::fromUtf8(PrintableText(Decoded(text.first(std::min(text.size(), DecodedBytes))).toUtf8()));
+}
 
-QString Quoted(const QByteArray& text) { return QLatin1Char('"') + Shown(text) + QLatin1Char('"'); }
+QString Quoted(QByteArrayView text) { return QLatin1Char('"') + Shown(text) + QLatin1Char('"'); }
 
 const char* KindName(LineKind kind)
 {

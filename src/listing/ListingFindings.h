@@ -6,6 +6,7 @@
 #include "listing/ListingLines.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -48,10 +49,10 @@ private:
 
 // A value or word of the listing as the explanation shows it: decoded as Shift-JIS, control
 // characters escaped and cut to about 40 characters, so a listing cannot drive the terminal
-// the explanation is printed on.
-QString Shown(const QByteArray& text);
+// the explanation is printed on. Only the start of a long text is decoded.
+QString Shown(QByteArrayView text);
 // Shown, in double quotes.
-QString Quoted(const QByteArray& text);
+QString Quoted(QByteArrayView text);
 
 // Words for messages: "a count line" for a line's shape, a value with nine digits, "1 vertex" or
 // "3 vertices", a corner list "(0,1,2)" of its first count corners.

@@ -35,10 +35,10 @@ qsizetype ListingLines::LineEnd(qsizetype offset) const
     return at < 0 ? text_.size() : at;
 }
 
-QByteArray ListingLines::LineText(qsizetype offset) const
+QByteArrayView ListingLines::LineText(qsizetype offset) const
 {
     const qsizetype start = LineStart(offset);
-    QByteArray line = text_.mid(start, LineEnd(offset) - start);
+    QByteArrayView line = QByteArrayView(text_).sliced(start, LineEnd(offset) - start);
     if (line.endsWith('\r'))
         line.chop(1);
     return line;
@@ -55,9 +55,9 @@ LineKind ListingLines::KindAt(qsizetype offset)
     return kind_;
 }
 
-LineKind ListingLines::ShapeOf(const QByteArray& line)
+LineKind ListingLines::ShapeOf(QByteArrayView line)
 {
-    const std::string_view view(line.constData(), static_cast<size_t>(line.size()));
+    const std::string_view view(line.data(), static_cast<size_t>(line.size()));
     const bool keyword = Read::Pos(view, "DATA") > 0 || Read::Pos(view, "data") > 0;
     const auto values = line.count(',') + (keyword ? 1 : 0);
     if (values == 0)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <cstdint>
 
@@ -18,8 +19,9 @@ public:
     qsizetype LineStart(qsizetype offset) const;
     // Offset of the line feed that ends the line holding offset, or the text's size.
     qsizetype LineEnd(qsizetype offset) const;
-    // The line holding offset, without its line break.
-    QByteArray LineText(qsizetype offset) const;
+    // The line holding offset, without its line break: a view of the text, which a line as long
+    // as the whole file makes no copy of.
+    QByteArrayView LineText(qsizetype offset) const;
     // The shape of the line holding offset.
     LineKind KindAt(qsizetype offset);
     // How many lines of the given shape follow the line holding offset, ignoring lines without
@@ -30,7 +32,7 @@ public:
     static int FirstDifferentLine(const QByteArray& a, const QByteArray& b);
 
 private:
-    static LineKind ShapeOf(const QByteArray& line);
+    static LineKind ShapeOf(QByteArrayView line);
 
     const QByteArray& text_;
     qsizetype cursor_ = 0;      // LineOf's last answer: this offset is on cursorLine_

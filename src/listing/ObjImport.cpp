@@ -1,16 +1,17 @@
-// Wavefront OBJ import into the window's model and export from it.
+// Wavefront OBJ import into the window's model: statements read one logical line at a time,
+// words taken one at a time, so a line of millions of words costs no more than its bytes.
 #include "listing/ObjFile.h"
 
 #include "app/TForm1.h"
 #include "listing/ListingFile.h"
 #include "listing/Read.h"
 #include "model/StagedModel.h"
-#include "files/FileAccess.h"
 #include "dialogs/PrintableText.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -21,21 +22,29 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::vector<std::string_view> Words(std::string_view line)
-{
-    std::vector<std::string_view> words;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && IsBlank(line[i]))
+// The words of a statement, one at a time: a line may hold millions of them, and a statement
+// needs only its first few, or one at a time.
+class Words {
+public:
+    explicit Words(std::string_view statement) : rest_(statement) {}
+
+    // The next word; empty when none is left.
+    std::string_view Next()
+    {
+        size_t i = 0;
+        while (i < rest_.size() && IsBlank(rest_[i]))
             ++i;
         const size_t start = i;
-        while (i < line.size() && !IsBlank(line[i]))
+        while (i < rest_.size() && !IsBlank(rest_[i]))
             ++i;
-        if (i > start)
-            words.push_back(line.substr(start, i - start));
+        const std::string_view word = rest_.substr(start, i - start);
+        rest_.remove_prefix(i);
+        return word;
     }
-    return words;
-}
+
+private:
+    std::string_view rest_;
+};
 
 // A decimal number as OBJ writers spell it: optional sign, digits with an optional fraction (at
 // least one digit in all), optional exponent with at least one digit.
@@ -109,6 +118,10 @@ constexpr size_t MaxVertexValues = 6;
 // conversion takes.
 constexpr size_t MaxNumberText = 254;
 
+// A fan of this many corners makes one face more than a model holds, so more corners than this
+// change nothing but the work of refusing them.
+constexpr size_t MaxFaceCornersKept = MaxFaces + 3;
+
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // The end of the physical line that starts at `at`, and where the next one starts: lines end
@@ -138,26 +151,10 @@ public:
         // A byte-order mark some editors put first is not part of the first statement.
         size_t at = all.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
         int physical = 0;
-        std::string logical;
+        std::string joined;
         while (at < all.size()) {
-            // One logical line: physical lines joined where one ends with a backslash.
-            logical.clear();
             line_ = physical + 1;
-            for (;;) {
-                const LineEnd lineEnd = FindLineEnd(all, at);
-                std::string_view piece = all.substr(at, lineEnd.end - at);
-                at = lineEnd.next;
-                ++physical;
-                if (!piece.empty() && piece.back() == '\\' && at < all.size()) {
-                    piece.remove_suffix(1);
-                    logical.append(piece);
-                    logical += ' ';
-                    continue;
-                }
-                logical.append(piece);
-                break;
-            }
-            std::string_view statement = logical;
+            std::string_view statement = LogicalLine(all, at, physical, joined);
             statement = statement.substr(0, statement.find('#'));
             if (!ReadStatement(Words(statement)))
                 return false;
@@ -169,36 +166,65 @@ public:
     const QString& problem() const { return problem_; }
 
 private:
+    // One logical line from at on: physical lines joined where one ends with a backslash. A line
+    // that is not continued is the text itself; only joined lines are copied, into joined.
+    static std::string_view LogicalLine(std::string_view all, size_t& at, int& physical, std::string& joined)
+    {
+        joined.clear();
+        for (;;) {
+            const LineEnd lineEnd = FindLineEnd(all, at);
+            std::string_view piece = all.substr(at, lineEnd.end - at);
+            at = lineEnd.next;
+            ++physical;
+            if (!piece.empty() && piece.back() == '\\' && at < all.size()) {
+                piece.remove_suffix(1);
+                joined.append(piece);
+                joined += ' ';
+                continue;
+            }
+            if (joined.empty())
+                return piece;
+            joined.append(piece);
+            return joined;
+        }
+    }
+
     bool Refuse(const QString& what)
     {
         problem_ = what;
         return false;
     }
 
-    bool ReadStatement(const std::vector<std::string_view>& words)
+    bool ReadStatement(Words words)
     {
-        if (words.empty())
+        const std::string_view keyword = words.Next();
+        if (keyword.empty())
             return true;
-        if (!IsKeyword(words[0]))
-            return Refuse(Quoted(words[0]) + QStringLiteral(" is not an OBJ statement"));
-        if (words[0] == "v")
+        if (!IsKeyword(keyword))
+            return Refuse(Quoted(keyword) + QStringLiteral(" is not an OBJ statement"));
+        if (keyword == "v")
             return ReadVertex(words);
-        if (words[0] == "f")
+        if (keyword == "f")
             return ReadFace(words);
         return true;  // normals, texture coordinates, groups, materials, curves: not geometry we keep
     }
 
-    bool ReadVertex(const std::vector<std::string_view>& words)
+    bool ReadVertex(Words& words)
     {
-        if (words.size() < 4)
+        // One value more than a vertex may carry is enough to tell that it carries too many.
+        std::string_view values[MaxVertexValues + 1];
+        size_t count = 0;
+        while (count < std::size(values) && !(values[count] = words.Next()).empty())
+            ++count;
+        if (count < 3)
             return Refuse(QStringLiteral("a vertex needs three coordinates"));
-        if (words.size() > MaxVertexValues + 1)
+        if (count > MaxVertexValues)
             return Refuse(QStringLiteral("a vertex has more than %1 values").arg(MaxVertexValues));
         if (staged_.vertexCount >= MaxVertices)
             return Refuse(QStringLiteral("more than %1 vertices").arg(MaxVertices));
         float xyz[3];
         for (int k = 0; k < 3; ++k)  // w, or the colour some programs add, is ignored
-            if (!ReadCoordinate(words[static_cast<size_t>(k) + 1], xyz[k]))
+            if (!ReadCoordinate(values[k], xyz[k]))
                 return false;
         const std::int32_t i = staged_.vertexCount++;
         staged_.x[i] = xyz[0];
@@ -224,22 +250,25 @@ private:
         return true;
     }
 
-    bool ReadFace(const std::vector<std::string_view>& words)
+    // Every corner is checked, but only as many are kept as can ever become faces: a fan of more
+    // corners than that is refused for its faces whichever they are.
+    bool ReadFace(Words& words)
     {
         std::vector<std::int32_t> corners;
-        for (size_t w = 1; w < words.size(); ++w) {
+        size_t n = 0;
+        for (std::string_view word = words.Next(); !word.empty(); word = words.Next(), ++n) {
             std::int32_t corner = 0;
-            if (!ReadCorner(words[w], corner))
+            if (!ReadCorner(word, corner))
                 return false;
-            corners.push_back(corner);
+            if (corners.size() < MaxFaceCornersKept)
+                corners.push_back(corner);
         }
-        const size_t n = corners.size();
         if (n < 3)
             return Refuse(QStringLiteral("a face needs at least three corners"));
         if (n == 4)
             return AddFace(corners[0], corners[1], corners[2], corners[3]);
         // Three corners give one triangle; more a fan around the first corner.
-        for (size_t k = 1; k + 1 < n; ++k)
+        for (size_t k = 1; k + 1 < corners.size(); ++k)
             if (!AddFace(corners[0], corners[k], corners[k + 1], corners[k + 1]))
                 return false;
         return true;
@@ -328,54 +357,4 @@ bool ImportObjFile(TForm1& form, const TFileName& path, QString& error)
         return false;
     }
     return ImportObjText(form, bytes, name, error);
-}
-
-namespace {
-
-// The shortest text that reads back to the same float32, so that an exported model imports as
-// it is and exports again to the same bytes. Nothing is zeroed: OBJ has no 0.00001 rule.
-void AppendCoordinate(QByteArray& out, float value)
-{
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    out.append(text, result.ptr - text);
-}
-
-}  // namespace
-
-QByteArray BuildObj(const TForm1& form)
-{
-    const std::int32_t vertices = std::clamp(form.FVertexCount, 0, MaxVertices);
-    const std::int32_t faces = std::clamp(form.FFaceCount, 0, MaxFaces);
-    QByteArray out;
-    out += "# Quelmora model\n";
-    out += "# " + QByteArray::number(vertices) + (vertices == 1 ? " vertex, " : " vertices, ") +
-           QByteArray::number(faces) + (faces == 1 ? " face\n" : " faces\n");
-    for (std::int32_t i = 0; i < vertices; ++i) {
-        out += "v ";
-        AppendCoordinate(out, form.FVertexX[i]);
-        out += ' ';
-        AppendCoordinate(out, form.FVertexY[i]);
-        out += ' ';
-        AppendCoordinate(out, form.FVertexZ[i]);
-        out += '\n';
-    }
-    for (std::int32_t j = 0; j < faces; ++j) {
-        const std::int32_t* c = form.FFaces[j];
-        out += "f " + QByteArray::number(c[0] + 1) + ' ' + QByteArray::number(c[1] + 1) + ' ' +
-               QByteArray::number(c[2] + 1);
-        if (c[3] != c[2])
-            out += ' ' + QByteArray::number(c[3] + 1);
-        out += '\n';
-    }
-    return out;
-}
-
-bool ExportObjFile(const TForm1& form, const TFileName& path, QString& error)
-{
-    // As the listing save: a failed write leaves the previous file as it was.
-    const bool written = Files().WriteWhole(path, [&form] { return BuildObj(form); });
-    if (!written)
-        error = QString::fromUtf8(PrintableText(path, path.size())) + QStringLiteral(": cannot be written");
-    return written;
 }
