@@ -70,7 +70,8 @@ inline ::testing::AssertionResult SamePixels(const QImage& actualImage, const QI
     if (differing == 0)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << name.toStdString() << ": " << differing << " pixels differ, the first at (" << firstX << ", " << firstY
+           << name.toStdString() << ": " << differing << (differing == 1 ? " pixel differs" : " pixels differ")
+           << ", the first at (" << firstX << ", " << firstY
            << "): drawn " << Hex(actual.pixel(firstX, firstY)).toStdString() << ", expected "
            << Hex(expected.pixel(firstX, firstY)).toStdString() << "; written to " << written();
 }

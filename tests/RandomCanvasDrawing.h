@@ -41,7 +41,7 @@ namespace random_canvas {
 inline std::string ColourName(TColor colour)
 {
     char text[8];
-    std::snprintf(text, sizeof text, "#%06X", unsigned(ToArgb32(colour) & 0xFFFFFFu));
+    std::snprintf(text, sizeof text, "#%06x", unsigned(ToArgb32(colour) & 0xFFFFFFu));
     return text;
 }
 

@@ -164,6 +164,8 @@ struct BandCase {
     TRect band;
 };
 
+void PrintTo(const BandCase& c, std::ostream* out) { *out << c.name; }
+
 class InvertedBand : public ::testing::TestWithParam<BandCase> {};
 
 // The band of the selection: each pixel of its outline inverted exactly once, whatever the corner
