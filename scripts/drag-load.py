@@ -5,15 +5,16 @@ Runs the editor under Xvfb (1920 x 1080) with a full-size model (1000 vertices, 
 in view), and sends XTest pointer events at a steady rate: a move drag of the whole model (every
 vertex selected by a band first) and an orbit with the right button, at 1000 Hz and 125 Hz, with
 the window at its start size and filling the screen. For each it prints the CPU time the editor
-(all its threads) and the X server used per second of drag, the events sent per second, and the
-refresh rate the screen reports.
+(all its threads) and the X server used per second of drag, the events sent per second, the
+frames the editor drew per second of drag, and the refresh rate the screen reports. The frames
+are counted by the frame probe (tests/probe/FrameTimes.cpp, loaded into the editor): at 60 Hz a
+drag should draw 59 to 61 a second, one per refresh.
 
     scripts/drag-load.py [--build DIR] [--seconds S] [--rates 1000,125] [--runs N] [--latency]
 
 With --latency it times input to screen instead, for the move drags: from each XTest event to the
-first frame shown that reflects it (tests/probe/FrameTimes.cpp, loaded into the editor, tells
-when each move arrived, each frame was drawn and each paint reached the window), as the median
-and the 99th percentile over the drag.
+first frame shown that reflects it (the frame probe tells when each move arrived, each frame was
+drawn and each paint reached the window), as the median and the 99th percentile over the drag.
 
 Needs Xvfb and python3-xlib (scripts/install-deps.sh xvfb python3-xlib) and a built editor.
 Keep the machine otherwise quiet: the figures are CPU time, but a loaded machine delays the events.
@@ -172,15 +173,17 @@ class Session:
 
     def drag(self, number, start, rate, seconds, path, sent=None):
         """Presses button number at start, moves along path(k) at rate Hz for seconds, releases.
-        Returns the editor's and the server's CPU seconds per second of drag, and the rate
-        achieved. Each move's clock time (ns) and position go to sent, when given."""
+        Returns the editor's and the server's CPU seconds per second of drag, the rate achieved,
+        and the drag's start and end on the monotonic clock (ns). Each move's clock time (ns) and
+        position go to sent, when given."""
         self.move(*start)
         time.sleep(0.3)
         self.button(number, True)
         self.d.sync()
         time.sleep(0.3)
         editor0, server0 = cpu_seconds(self.editor.pid), cpu_seconds(self.server.pid)
-        t0 = time.monotonic()
+        t0_ns = time.monotonic_ns()
+        t0 = t0_ns / 1e9
         k = 0
         next_at = t0
         while True:
@@ -196,12 +199,13 @@ class Session:
             k += 1
             next_at = t0 + k / rate
         self.d.sync()
-        elapsed = time.monotonic() - t0
+        t1_ns = time.monotonic_ns()
+        elapsed = (t1_ns - t0_ns) / 1e9
         editor1, server1 = cpu_seconds(self.editor.pid), cpu_seconds(self.server.pid)
         self.button(number, False)
         self.d.sync()
         time.sleep(0.5)
-        return (editor1 - editor0) / elapsed, (server1 - server0) / elapsed, k / elapsed
+        return (editor1 - editor0) / elapsed, (server1 - server0) / elapsed, k / elapsed, (t0_ns, t1_ns)
 
     def select_all_by_band(self):
         (left, top), (w, h) = self.area()
@@ -224,6 +228,14 @@ def back_and_forth(k, reach=80, step=1):
     y = (k // 7) % 40
     y = y if y < 20 else 40 - y
     return x - reach, y - 10
+
+
+def frames_per_second(times_file, span):
+    """Frames the editor drew per second within span, the drag's start and end (ns)."""
+    t0, t1 = span
+    with open(times_file) as f:
+        drawn = sum(1 for line in f if line.startswith("d ") and t0 <= int(line.split()[1]) < t1)
+    return drawn / ((t1 - t0) / 1e9)
 
 
 def latencies(sent, times_file):
@@ -291,12 +303,13 @@ def main():
             if args.latency:
                 print("%-9s %-6s %6s %8s %12s %12s" % ("area", "drag", "Hz", "events", "median ms", "p99 ms"))
             else:
-                print("%-9s %-6s %6s %8s %10s %10s" % ("area", "drag", "Hz", "sent/s", "editor", "X server"))
+                print("%-9s %-6s %6s %8s %10s %10s %8s" % ("area", "drag", "Hz", "sent/s", "editor", "X server",
+                                                             "frames/s"))
             for size in ("default", "maximised"):
                 for run in range(args.runs):
                     for what, number in (("move", 1),) if args.latency else (("move", 1), ("orbit", 3)):
                         for hz in rates:
-                            times = os.path.join(work, "frame-times") if args.latency else None
+                            times = os.path.join(work, "frame-times")
                             session.start_editor(times)
                             if size == "maximised":
                                 session.resize(*SCREEN)
@@ -307,7 +320,7 @@ def main():
                             # Grid vertex (20, 12) lies at world (4, 0): 4 pixels right of the origin.
                             start = (left + w // 2 + 4, top + h // 2) if what == "move" else (left + w // 2, top + h // 2)
                             sent = []
-                            editor, server, rate = session.drag(number, start, hz, args.seconds, back_and_forth, sent)
+                            editor, server, rate, span = session.drag(number, start, hz, args.seconds, back_and_forth, sent)
                             if session.shot() == before:
                                 sys.exit("drag-load: the %s drag changed nothing on screen" % what)
                             session.stop_editor()
@@ -317,7 +330,8 @@ def main():
                                 print("%-9s %-6s %6d %8d %12.1f %12.1f" % (area, what, hz, len(ns), percentile(ns, 50) / 1e6,
                                                                          percentile(ns, 99) / 1e6), flush=True)
                             else:
-                                print("%-9s %-6s %6d %8.0f %10.3f %10.3f" % (area, what, hz, rate, editor, server),
+                                print("%-9s %-6s %6d %8.0f %10.3f %10.3f %8.1f" % (area, what, hz, rate, editor, server,
+                                                                               frames_per_second(times, span)),
                                       flush=True)
         finally:
             session.close()

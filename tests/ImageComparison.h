@@ -1,9 +1,10 @@
 // Pixel comparisons that explain their failures, and recorded images that can be recorded again.
 //
-// A failed comparison says how many pixels differ and which comes first (row by row), with both
-// colours, and writes the actual image, the expected one and a difference image (differing pixels
-// red, the rest a pale copy of the expected image) into image-failures/ under the folder the test
-// runs in. With QUELMORA_RECORD_IMAGES=1 in the environment, a comparison with a recorded image
+// Every comparison of whole images in the tests comes here, so that each failing image gives one
+// message. A failed comparison says how many pixels differ and which comes first (row by row),
+// with both colours in hex, and writes the actual image, the expected one and a difference image
+// (differing pixels red, the rest a pale copy of the expected image) into image-failures/ under
+// the folder the test runs in. With QUELMORA_RECORD_IMAGES=1 in the environment, a comparison with a recorded image
 // writes the image drawn over the recorded one instead and passes: recording again is a deliberate
 // act, whose result the diff of tests/data shows.
 #pragma once
@@ -69,7 +70,8 @@ inline ::testing::AssertionResult SamePixels(const QImage& actualImage, const QI
     if (differing == 0)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << name.toStdString() << ": " << differing << " pixels differ, the first at (" << firstX << ", " << firstY
+           << name.toStdString() << ": " << differing << (differing == 1 ? " pixel differs" : " pixels differ")
+           << ", the first at (" << firstX << ", " << firstY
            << "): drawn " << Hex(actual.pixel(firstX, firstY)).toStdString() << ", expected "
            << Hex(expected.pixel(firstX, firstY)).toStdString() << "; written to " << written();
 }
@@ -92,7 +94,10 @@ inline ::testing::AssertionResult SameAsRecorded(const QImage& drawn, const QStr
     if (recorded.isNull())
         return ::testing::AssertionFailure() << "no recorded image " << path.toStdString()
                                              << " (QUELMORA_RECORD_IMAGES=1 records it)";
-    return SamePixels(drawn, recorded, QFileInfo(path).completeBaseName());
+    ::testing::AssertionResult same = SamePixels(drawn, recorded, QFileInfo(path).completeBaseName());
+    if (!same)
+        same << " (when the change is meant, QUELMORA_RECORD_IMAGES=1 records " << path.toStdString() << " again)";
+    return same;
 }
 
 }  // namespace image_comparison

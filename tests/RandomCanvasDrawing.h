@@ -1,14 +1,64 @@
-// Random drawing calls for comparing two canvases: the same seed gives the same call on each.
+// Random drawing calls for comparing two canvases: the same seed gives the same call on each, and
+// the call says what it drew (verb, points, pen and brush), for the message of a failing case.
 #pragma once
 
 #include "drawing/TCanvas.h"
 
 #include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <ostream>
 #include <random>
+#include <string>
 #include <vector>
 
+inline const char* Name(TPenMode mode)
+{
+    switch (mode) {
+    case pmCopy: return "pmCopy";
+    case pmNot: return "pmNot";
+    case pmMaskPenNot: return "pmMaskPenNot";
+    }
+    return "pen mode ?";
+}
+
+inline const char* Name(TBrushStyle style)
+{
+    switch (style) {
+    case bsSolid: return "bsSolid";
+    case bsFDiagonal: return "bsFDiagonal";
+    }
+    return "brush style ?";
+}
+
+// Google Test prints these by name, not as the byte they are stored in.
+inline void PrintTo(TPenMode mode, std::ostream* out) { *out << Name(mode); }
+inline void PrintTo(TBrushStyle style, std::ostream* out) { *out << Name(style); }
+
 namespace random_canvas {
+
+// A colour as #RRGGBB.
+inline std::string ColourName(TColor colour)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06x", unsigned(ToArgb32(colour) & 0xFFFFFFu));
+    return text;
+}
+
+inline std::string PointsText(const std::vector<TPoint>& points)
+{
+    std::string text;
+    for (const TPoint& p : points)
+        text += " (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+    return text;
+}
+
+template <class Canvas>
+std::string PenAndBrushText(const Canvas& canvas)
+{
+    return ", pen " + ColourName(canvas.Pen.Color) + " " + Name(canvas.Pen.Mode) + ", brush " +
+           ColourName(canvas.Brush.Color) + " " + Name(canvas.Brush.Style);
+}
 
 // Portable draws from the generator (the standard distributions differ between libraries).
 struct Draw {
@@ -34,8 +84,9 @@ struct Draw {
     TColor Colour() { return RGBColor(Int(0, 255), Int(0, 255), Int(0, 255)); }
 };
 
+// Draws one random call and says what it drew.
 template <class Canvas>
-void DrawOperation(Canvas& canvas, Draw draw, int width, int height)
+std::string DrawOperation(Canvas& canvas, Draw draw, int width, int height)
 {
     canvas.Pen.Color = draw.Colour();
     canvas.Pen.Mode = static_cast<TPenMode>(draw.Int(0, 2));
@@ -45,17 +96,22 @@ void DrawOperation(Canvas& canvas, Draw draw, int width, int height)
     for (TPoint& p : points)
         p = {draw.Coordinate(width), draw.Coordinate(height)};
     const int count = static_cast<int>(points.size());
+    const std::string penAndBrush = PenAndBrushText(canvas);
     switch (draw.Int(0, 3)) {
-    case 0: canvas.Polyline(points.data(), count); break;
-    case 1: canvas.Polygon(points.data(), count); break;
-    case 2:
-        canvas.Rectangle(draw.Coordinate(width), draw.Coordinate(height), draw.Coordinate(width),
-                         draw.Coordinate(height));
-        break;
-    default:
-        canvas.FillRect(TRect{draw.Coordinate(width), draw.Coordinate(height), draw.Coordinate(width),
-                              draw.Coordinate(height)});
-        break;
+    case 0: canvas.Polyline(points.data(), count); return "Polyline" + PointsText(points) + penAndBrush;
+    case 1: canvas.Polygon(points.data(), count); return "Polygon" + PointsText(points) + penAndBrush;
+    case 2: {
+        // Taken as the arguments are, so that each seed draws the rectangle it always has.
+        int l, t, r, b;
+        canvas.Rectangle(l = draw.Coordinate(width), t = draw.Coordinate(height), r = draw.Coordinate(width),
+                         b = draw.Coordinate(height));
+        return "Rectangle" + PointsText({{l, t}, {r, b}}) + penAndBrush;
+    }
+    default: {
+        const TRect rect{draw.Coordinate(width), draw.Coordinate(height), draw.Coordinate(width), draw.Coordinate(height)};
+        canvas.FillRect(rect);
+        return "FillRect" + PointsText({{rect.Left, rect.Top}, {rect.Right, rect.Bottom}}) + penAndBrush;
+    }
     }
 }
 

@@ -1,4 +1,5 @@
 // Canvas raster rules on real images: lines, pen modes, fills, hatch, rectangles, clipping.
+#include "ImageComparison.h"
 #include "PatternedImage.h"
 #include "RandomCanvasDrawing.h"
 
@@ -21,8 +22,18 @@
 
 namespace {
 
+using image_comparison::SamePixels;
 using PixelSet = std::set<std::pair<int, int>>;  // (x, y)
 __extension__ typedef __int128 Wide;
+
+// What lay beneath with every pixel of the set inverted.
+QImage Inverted(const QImage& before, const PixelSet& pixels)
+{
+    QImage image = before.copy();
+    for (const auto& [x, y] : pixels)
+        image.setPixel(x, y, 0xFF000000u | (~before.pixel(x, y) & 0xFFFFFFu));
+    return image;
+}
 
 QImage Blank(int width, int height, TColor colour = clWhite)
 {
@@ -153,6 +164,8 @@ struct BandCase {
     TRect band;
 };
 
+void PrintTo(const BandCase& c, std::ostream* out) { *out << c.name; }
+
 class InvertedBand : public ::testing::TestWithParam<BandCase> {};
 
 // The band of the selection: each pixel of its outline inverted exactly once, whatever the corner
@@ -169,9 +182,7 @@ TEST_P(InvertedBand, InvertsEachOutlinePixelOnce)
 
     const PixelSet expected = (b.Left == b.Right && b.Top == b.Bottom) ? PixelSet{}
                                                                        : Border(b.Left, b.Top, b.Right, b.Bottom, 48, 40);
-    EXPECT_EQ(Changed(before, image), expected);
-    for (const auto& [x, y] : expected)
-        EXPECT_EQ(image.pixel(x, y), 0xFF000000u | (~before.pixel(x, y) & 0xFFFFFFu)) << x << "," << y;
+    EXPECT_TRUE(SamePixels(image, Inverted(before, expected), QStringLiteral("band-") + QLatin1String(GetParam().name)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bands, InvertedBand,
@@ -202,7 +213,7 @@ TEST(CanvasPenMode, MaskPenNotIsPenAndNotDestination)
     QImage expected = before.copy();
     for (int x = 3; x <= 30; ++x)
         expected.setPixel(x, 7, 0xFF000000u | (ToArgb32(clFuchsia) & ~before.pixel(x, 7) & 0xFFFFFFu));
-    EXPECT_EQ(image, expected);
+    EXPECT_TRUE(SamePixels(image, expected, QStringLiteral("mask-pen-not")));
 }
 
 // --- Clipping ----------------------------------------------------------------------------------
@@ -397,14 +408,15 @@ TEST(CanvasPolygon, InteriorMatchesQPainterEvenOddFillOffTheEdges)
     for (const auto& points : polygons) {
         for (const auto& [ours, theirs] : {std::pair{bsSolid, Qt::SolidPattern}, std::pair{bsFDiagonal, Qt::FDiagPattern}}) {
             const QImage canvas = FillWithCanvas(points, ours, 48, 40);
-            const QImage reference = FillWithQPainter(points, theirs, 48, 40);
-            int differing = 0;
+            // QPainter's fill, but ours where the checks skip: under our outline, centres on an edge.
+            QImage reference = FillWithQPainter(points, theirs, 48, 40);
             for (int y = 0; y < 40; ++y)
                 for (int x = 0; x < 48; ++x)
-                    if (canvas.pixel(x, y) != ToArgb32(RGBColor(1, 2, 3)) && !CentreOnEdge(points, x, y) &&
-                        canvas.pixel(x, y) != reference.pixel(x, y))
-                        ++differing;
-            EXPECT_EQ(differing, 0) << "polygon " << &points - polygons.data() << " style " << ours;
+                    if (canvas.pixel(x, y) == ToArgb32(RGBColor(1, 2, 3)) || CentreOnEdge(points, x, y))
+                        reference.setPixel(x, y, canvas.pixel(x, y));
+            const auto polygon = &points - polygons.data();
+            EXPECT_TRUE(SamePixels(canvas, reference, QStringLiteral("even-odd-%1-%2").arg(polygon).arg(Name(ours))))
+                << "polygon " << polygon << random_canvas::PointsText(points) << ", " << Name(ours);
         }
     }
 }
@@ -469,11 +481,13 @@ TEST(CanvasPolygon, HatchIsAlignedToTheImageOriginAndKeepsWhatIsBeneath)
     const TPoint square[4] = {{3, 5}, {36, 5}, {36, 27}, {3, 27}};
     canvas.Polygon(square, 4);
 
+    QImage expected = before.copy();
     for (int y = 6; y < 26; ++y)
-        for (int x = 4; x < 35; ++x) {
-            const bool onHatch = ((x - y) % 8 + 8) % 8 == 0;
-            EXPECT_EQ(image.pixel(x, y), onHatch ? ToArgb32(clRed) : before.pixel(x, y)) << x << "," << y;
-        }
+        for (int x = 4; x < 35; ++x)
+            if (((x - y) % 8 + 8) % 8 == 0)
+                expected.setPixel(x, y, ToArgb32(clRed));
+    const QRect inside(4, 6, 31, 20);  // within the outline
+    EXPECT_TRUE(SamePixels(image.copy(inside), expected.copy(inside), QStringLiteral("hatch")));
     EXPECT_EQ(image.pixel(3, 5), ToArgb32(clBlack));  // the outline goes over the hatch
 }
 
@@ -618,7 +632,7 @@ TEST(CanvasPolygon, MarksInTheSameCallAreTheMarksFillRectsDrawsAfterIt)
                     apart.Canvas().FillRects(&mark, &colours[k], 1);
                 }
         }
-        EXPECT_EQ(together.Image(), apart.Image()) << width << " x " << height;
+        EXPECT_TRUE(SamePixels(together.Image(), apart.Image(), QStringLiteral("marks-%1x%2").arg(width).arg(height)));
     }
 }
 
@@ -631,13 +645,14 @@ TEST(CanvasDraw, CopiesTheWholeSourceClipped)
         QImage image = Blank(20, 16, clBlue);
         TCanvas canvas(image);
         canvas.Draw(at.x, at.y, source);
+        QImage expected = Blank(20, 16, clBlue);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 20; ++x) {
                 const std::int64_t sx = std::int64_t{x} - at.x, sy = std::int64_t{y} - at.y;
-                const bool inside = sx >= 0 && sx < 10 && sy >= 0 && sy < 8;
-                ASSERT_EQ(image.pixel(x, y), inside ? source.pixel(int(sx), int(sy)) : ToArgb32(clBlue))
-                    << at.x << "," << at.y << " at " << x << "," << y;
+                if (sx >= 0 && sx < 10 && sy >= 0 && sy < 8)
+                    expected.setPixel(x, y, source.pixel(int(sx), int(sy)));
             }
+        ASSERT_TRUE(SamePixels(image, expected, QStringLiteral("copy"))) << "at " << at.x << ", " << at.y;
     }
 }
 
@@ -647,9 +662,7 @@ TEST(CanvasDraw, OntoItselfAtAnOffsetCopiesTheOriginal)
     const QImage original = image.copy();
     TCanvas canvas(image);
     canvas.Draw(2, 3, image);
-    for (int y = 3; y < 16; ++y)
-        for (int x = 2; x < 20; ++x)
-            ASSERT_EQ(image.pixel(x, y), original.pixel(x - 2, y - 3)) << x << "," << y;
+    EXPECT_TRUE(SamePixels(image.copy(2, 3, 18, 13), original.copy(0, 0, 18, 13), QStringLiteral("copy-onto-itself")));
 }
 
 TEST(CanvasBitmap, StartsWhiteWithBlackCopyPenAndWhiteSolidBrush)

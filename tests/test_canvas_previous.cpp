@@ -1,6 +1,7 @@
 // The canvas against the reference rasterizer (ReferenceRasterizer.h), the canvas as it was before
 // its set-up costs were cut: random polylines, polygons, rectangles and fills in every pen mode and
 // brush style, at coordinates near the image and far beyond it, must give the same pixels on both.
+#include "ImageComparison.h"
 #include "PatternedImage.h"
 #include "RandomCanvasDrawing.h"
 #include "ReferenceRasterizer.h"
@@ -18,8 +19,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
+using image_comparison::SamePixels;
 using random_canvas::Draw;
 using random_canvas::DrawOperation;
 
@@ -33,9 +36,10 @@ TEST(CanvasAgainstPrevious, RandomVerbsGiveTheSamePixels)
         ReferenceRasterizer reference(previous);
         for (int op = 0; op < 12; ++op) {
             const unsigned seed = sizes.random();
-            DrawOperation(canvas, Draw(seed), width, height);
+            const std::string drawn = DrawOperation(canvas, Draw(seed), width, height);
             DrawOperation(reference, Draw(seed), width, height);
-            ASSERT_EQ(ours, previous) << "scene " << scene << ", operation " << op;
+            ASSERT_TRUE(SamePixels(ours, previous, QStringLiteral("random-verbs")))
+                << "scene " << scene << ", operation " << op << ": " << drawn;
         }
     }
 }
@@ -58,7 +62,7 @@ TEST(CanvasAgainstPrevious, LongOutlinesWithinTheImageGiveTheSamePixels)
             canvas.Polyline(points.data(), static_cast<int>(points.size()));
             reference.Polyline(points.data(), static_cast<int>(points.size()));
         }
-        ASSERT_EQ(ours, previous) << size.width() << " x " << size.height();
+        ASSERT_TRUE(SamePixels(ours, previous, QStringLiteral("long-outlines-%1x%2").arg(size.width()).arg(size.height())));
     }
 }
 
@@ -86,7 +90,7 @@ TEST(CanvasAgainstPrevious, RectanglesInOneCallGiveThePixelsOfOneFillEach)
             reference.FillRect(rects[i]);
         }
         canvas.FillRects(rects.data(), colours.data(), static_cast<int>(rects.size()));
-        ASSERT_EQ(ours, previous) << "scene " << scene;
+        ASSERT_TRUE(SamePixels(ours, previous, QStringLiteral("rectangles-in-one-call"))) << "scene " << scene;
         EXPECT_EQ(canvas.Brush.Color, RGBColor(1, 2, 3));
         EXPECT_EQ(canvas.Brush.Style, bsFDiagonal);
     }
@@ -126,7 +130,8 @@ TEST(CanvasAgainstPrevious, FacesWithinTheImageGiveTheSamePixels)
             reference.Polygon(corners, 4);
             referenceOnWhite.Polygon(corners, 4);
         }
-        EXPECT_EQ(ours, previous) << width << " x " << height;
-        EXPECT_EQ(inStrips.Image(), previousOnWhite) << width << " x " << height << ", in strips";
+        const QString name = QStringLiteral("faces-%1x%2").arg(width).arg(height);
+        EXPECT_TRUE(SamePixels(ours, previous, name));
+        EXPECT_TRUE(SamePixels(inStrips.Image(), previousOnWhite, name + QStringLiteral("-in-strips")));
     }
 }

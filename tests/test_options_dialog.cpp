@@ -1,5 +1,6 @@
 // The options dialog: its layout, the validation of the frame size, and the Options command
 // that applies the result to the main window.
+#include "ImageComparison.h"
 #include "ModelFixture.h"
 #include "ScriptedPrompts.h"
 
@@ -161,7 +162,7 @@ TEST_F(OptionsCommand, AcceptedValueRedrawsTheFrame)
     const QImage before = form->PaintBox1->Screen().copy();
     RunWithOk({"100"});
     EXPECT_EQ(form->FFrameHalf, 50);
-    EXPECT_NE(form->PaintBox1->Screen(), before);
+    EXPECT_TRUE(form->PaintBox1->Screen() != before) << "the frame is as it was";
 }
 
 TEST_F(OptionsCommand, CancelLeavesTheFrameAndTheView)
@@ -176,7 +177,7 @@ TEST_F(OptionsCommand, CancelLeavesTheFrameAndTheView)
     };
     form->Option1->trigger();
     EXPECT_EQ(form->FFrameHalf, 160);
-    EXPECT_EQ(form->PaintBox1->Screen(), before);
+    EXPECT_TRUE(image_comparison::SamePixels(form->PaintBox1->Screen(), before, QStringLiteral("options-cancelled")));
 }
 
 TEST_F(OptionsCommand, EscapeAndAnUnansweredDialogChangeNothing)

@@ -1,5 +1,6 @@
 // The qmr companion as a real process: commands, exit status, message boxes on stderr, and
 // that its results are the editor's own.
+#include "ImageComparison.h"
 #include "ListingLiterals.h"
 #include "ModelFixture.h"
 #include "QmrRunner.h"
@@ -203,7 +204,8 @@ TEST_F(QmrTool, RenderDrawsWhatTheEditorsWindowDraws)
     form->SelectAll1Click(form->SelectAll1);
     form->Redraw();
     const QImage expected = form->PaintBox1->Screen().convertToFormat(QImage::Format_RGB888);
-    EXPECT_EQ(image.convertToFormat(QImage::Format_RGB888), expected);
+    EXPECT_TRUE(image_comparison::SamePixels(image.convertToFormat(QImage::Format_RGB888), expected,
+                                             QStringLiteral("qmr-render")));
 
     // Selection and view options show in the picture.
     const QString plain = Path(QStringLiteral("plain.png"));
@@ -213,7 +215,8 @@ TEST_F(QmrTool, RenderDrawsWhatTheEditorsWindowDraws)
                    QStringLiteral("--zoom"), QStringLiteral("1.5"), QStringLiteral("--frame"), QStringLiteral("100")})
                   .status,
               0);
-    EXPECT_NE(QImage(plain).convertToFormat(QImage::Format_RGB888), expected);
+    EXPECT_TRUE(QImage(plain).convertToFormat(QImage::Format_RGB888) != expected)
+        << "the picture without the selection is the same";
 }
 
 TEST_F(QmrTool, RenderOfAnEmptyFileIsAnEmptyModelAtTheDefaultSize)

@@ -1,4 +1,5 @@
 // Renderer: pixels of the real image the paint box shows after Redraw.
+#include "ImageComparison.h"
 #include "ModelFixture.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,8 @@
 #include <cstring>
 
 namespace {
+
+using image_comparison::SamePixels;
 
 TColor PixelAt(TForm1& form, int x, int y)
 {
@@ -54,9 +57,9 @@ TEST(Renderer, ZeroFrameDrawsNothing)
     form->FFrameHalf = 0;
     form->Redraw();
     const QImage& image = form->PaintBox1->Screen();
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+    QImage white(image.size(), QImage::Format_RGB32);
+    white.fill(Qt::white);
+    EXPECT_TRUE(SamePixels(image, white, QStringLiteral("zero-frame")));
 }
 
 TEST(Renderer, ColourRampRunsFromFarthestToNearest)
@@ -162,7 +165,7 @@ TEST(Renderer, BandIsInvertedAndDoesNotAccumulate)
     EXPECT_EQ(PixelAt(*form, 100, 120), clBlack);
     EXPECT_EQ(PixelAt(*form, 70, 90), clWhite);
     form->Redraw();
-    EXPECT_EQ(form->PaintBox1->Screen(), first);
+    EXPECT_TRUE(SamePixels(form->PaintBox1->Screen(), first, QStringLiteral("band-redrawn")));
     form->FDragMode = dmNone;
     form->Redraw();
     EXPECT_EQ(PixelAt(*form, 70, 60), clWhite);
@@ -179,7 +182,7 @@ TEST(Renderer, SecondRedrawGivesIdenticalImage)
     form->Redraw();
     const QImage first = form->PaintBox1->Screen().copy();
     form->Redraw();
-    EXPECT_EQ(form->PaintBox1->Screen(), first);
+    EXPECT_TRUE(SamePixels(form->PaintBox1->Screen(), first, QStringLiteral("second-redraw")));
 }
 
 TEST(Renderer, PointInEyePlaneKeepsPreviousImage)
@@ -190,7 +193,7 @@ TEST(Renderer, PointInEyePlaneKeepsPreviousImage)
     AddScreenSquare(*form, 200, 100, 60, -1600.0f);
     form->FParallel = false;
     form->Redraw();
-    EXPECT_EQ(form->PaintBox1->Screen(), before);
+    EXPECT_TRUE(SamePixels(form->PaintBox1->Screen(), before, QStringLiteral("point-in-eye-plane")));
 }
 
 TEST(SortByDepth, DescendingWithEqualKeysInQuicksortOrder)

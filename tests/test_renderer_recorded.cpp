@@ -195,6 +195,8 @@ TEST(RendererMeshes, ModelChangedSinceTheLastRedrawDrawsAsIfHeldFromTheStart)
             BuildMeshCase(*fresh, RecordedCases + n);
             change(*fresh);
             fresh->Redraw();
-            EXPECT_EQ(changed->PaintBox1->Screen(), fresh->PaintBox1->Screen()) << "case " << RecordedCases + n;
+            EXPECT_TRUE(image_comparison::SamePixels(changed->PaintBox1->Screen(), fresh->PaintBox1->Screen(),
+                                                     QStringLiteral("changed-%1").arg(RecordedCases + n)))
+                << "case " << RecordedCases + n;
         }
 }

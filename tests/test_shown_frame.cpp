@@ -1,6 +1,7 @@
 // The shown window: a frame is repainted only where it changed, yet what the window shows (its
 // backing store, which grabbing a window reads on the offscreen platform) is always the whole
 // frame the renderer drew.
+#include "ImageComparison.h"
 #include "PatternedImage.h"
 #include "PointerHarness.h"
 
@@ -83,17 +84,12 @@ protected:
         Settle();
     }
 
-    // The first pixel where the window and the drawn frame differ, as text; empty when none.
+    // How the window differs from the drawn frame, as text; empty when it shows the frame.
     std::string FirstDifference()
     {
-        const QImage shown = Shown(), drawn = Drawn();
-        if (shown.size() != drawn.size())
-            return "sizes differ";
-        for (int y = 0; y < drawn.height(); ++y)
-            for (int x = 0; x < drawn.width(); ++x)
-                if (shown.pixel(x, y) != drawn.pixel(x, y))
-                    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-        return "";
+        const ::testing::AssertionResult same = image_comparison::SamePixels(
+            Shown(), Drawn(), QString::fromStdString(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        return same ? std::string() : same.message();
     }
 
     // The frame a window that has drawn nothing before draws of the same model and view; the

@@ -9,6 +9,7 @@
 // The headless run scales its output by 2, as on a high-density screen: the frame cannot be
 // copied straight into a backing store of two device pixels per pixel, and goes through QPainter.
 // The other run's window is large enough to be drawn in strips, which are copied straight in.
+#include "ImageComparison.h"
 #include "QmrRunner.h"
 #include "WestonCompositor.h"
 #include "drawing/TCanvas.h"
@@ -87,20 +88,11 @@ protected:
             .convertToFormat(QImage::Format_RGB32);
     }
 
-    // Empty when the images are alike; else where the first pixel differs and how many do.
-    static std::string Difference(const QImage& shown, const QImage& expected)
+    // Empty when the images are alike; else how they differ. name labels the images written then.
+    static std::string Difference(const QImage& shown, const QImage& expected, const QString& name)
     {
-        if (shown.isNull() || shown.size() != expected.size())
-            return "size " + std::to_string(shown.width()) + " x " + std::to_string(shown.height());
-        int count = 0;
-        QPoint first;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                if (shown.pixel(x, y) != expected.pixel(x, y) && count++ == 0)
-                    first = QPoint(x, y);
-        if (count == 0)
-            return {};
-        return std::to_string(count) + " pixels, first at " + std::to_string(first.x()) + ", " + std::to_string(first.y());
+        const ::testing::AssertionResult same = image_comparison::SamePixels(shown, expected, name);
+        return same ? std::string() : same.message();
     }
 
     QTemporaryDir out;
@@ -146,7 +138,9 @@ TEST_F(WaylandWindow, OpensAListingShowsItsFrameAndTakesThePointer)
             std::cout << "note: one drawing thread here, so the frame went through QPainter\n";
 
         const QImage shown(out.filePath(QStringLiteral("shown.png")));
-        EXPECT_EQ(Difference(shown, Rendered(area, run.ratio, false, out.filePath(QStringLiteral("expected.png")))), "")
+        EXPECT_EQ(Difference(shown, Rendered(area, run.ratio, false, out.filePath(QStringLiteral("expected.png"))),
+                             QStringLiteral("wayland-shown-at-ratio-%1").arg(run.ratio)),
+                  "")
             << context;
         if (!run.onX)
             continue;
@@ -155,7 +149,10 @@ TEST_F(WaylandWindow, OpensAListingShowsItsFrameAndTakesThePointer)
         EXPECT_TRUE(report.contains(QStringLiteral("described 頂点数 8、面数 6、選択中の頂点 8、選択中の面 0、ツール: 選択ツール")))
             << context;
         const QImage dragged(out.filePath(QStringLiteral("dragged.png")));
-        EXPECT_EQ(Difference(dragged, Rendered(area, 1, true, out.filePath(QStringLiteral("selected.png")))), "") << context;
+        EXPECT_EQ(Difference(dragged, Rendered(area, 1, true, out.filePath(QStringLiteral("selected.png"))),
+                             QStringLiteral("wayland-dragged")),
+                  "")
+            << context;
     }
 }
 

@@ -16,7 +16,7 @@ constexpr double MaxRate = 1000.0;     // the timers count whole milliseconds
 }  // namespace
 
 FramePacer::FramePacer(QWidget& shownOn, std::function<void()> drawFrame)
-    : QObject(&shownOn), shownOn_(shownOn), drawFrame_(std::move(drawFrame))
+    : QObject(&shownOn), shownOn_(shownOn), drawFrame_(std::move(drawFrame)), deadlines_(IntervalFor(0.0) * 1e6)
 {
     setObjectName(QStringLiteral("framePacer"));
     timer_.setSingleShot(true);
@@ -40,16 +40,15 @@ double FramePacer::RefreshInterval() const
 
 void FramePacer::Request()
 {
-    frameWanted_ = true;
     over_.clear();  // the new frame covers whatever was to go over the old one
     pending_ = true;
-    if (timer_.isActive())
+    if (std::exchange(frameWanted_, true))
         return;
-    // Rounded up to whole milliseconds, so that frames never come faster than the screen.
+    // The timer counts whole milliseconds and fires just after the deadline; the deadlines
+    // themselves are exact, so the rounding never adds up from frame to frame.
     const std::int64_t now = clock_.nsecsElapsed();
-    const double sinceLast = lastFrameAt_ < 0 ? 1e300 : double(now - lastFrameAt_) / 1e6;
-    const double wait = std::max(0.0, RefreshInterval() - sinceLast);
-    timer_.start(int(std::ceil(std::min(wait, 1000.0))));
+    const std::int64_t due = deadlines_.Ask(now, RefreshInterval() * 1e6);
+    timer_.start(FrameDeadlines::TimerWait(due, now));
 }
 
 void FramePacer::DrawOver(std::function<void()> draw)
@@ -80,7 +79,7 @@ void FramePacer::Draw()
     std::vector<std::function<void()>> over = std::move(over_);
     over_.clear();
     if (frame) {
-        lastFrameAt_ = clock_.nsecsElapsed();
+        deadlines_.Drawn(clock_.nsecsElapsed());
         ++framesDrawn_;
         drawFrame_();
     }

@@ -4,15 +4,18 @@
 // would replace before showing it.
 //
 // Invariants:
-//  - At most one frame is drawn per refresh interval of the screen the widget is on (60 Hz when
-//    the screen reports none), counted from the last frame drawn; only Flush draws sooner, for a
-//    reader that needs the frame now.
-//  - A frame asked for is drawn at once when an interval has passed since the last one, else
-//    when it has: never later than one interval after it was asked for.
+//  - Frames are due on a grid of deadlines one refresh interval of the widget's screen apart
+//    (60 Hz when the screen reports none; FrameDeadlines keeps the grid): while frames are asked
+//    for, one is drawn per refresh and a late one does not delay the next. Only Flush draws
+//    sooner, for a reader that needs the frame now.
+//  - A frame asked for is drawn at its deadline, or at once when the last deadline passed with
+//    none asked for: never later than one interval after it was asked for.
 //  - What is drawn over a frame (DrawOver) is drawn after it, in the order given; asking for the
 //    next frame drops it, as that frame covers it.
 //  - Drawing happens only from the event loop or from Flush, never inside Request.
 #pragma once
+
+#include "drawing/FrameDeadlines.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -58,6 +61,6 @@ private:
     bool frameWanted_ = false;  // a whole frame is to draw
     QTimer timer_;
     QElapsedTimer clock_;
-    std::int64_t lastFrameAt_ = -1;  // nanoseconds on clock_, -1 before the first frame
+    FrameDeadlines deadlines_;  // nanoseconds on clock_
     std::int64_t framesDrawn_ = 0;
 };
