@@ -207,7 +207,7 @@ TEST_P(SaveInterrupted, AKillAtAnyCallLeavesTheOldOrTheNewBytes)
             // The one moment a new file has a name: linked under its temporary name, it is
             // being renamed over the old one.
             for (const QString& name : left.keys())
-                if (QByteArray(call) == "renameat" && name.startsWith(QStringLiteral(".quelmora-")) &&
+                if (QByteArray(call) == "renameat" && name.contains(QStringLiteral(".quelmora-new-")) &&
                     left.value(name) == NewBytes)
                     left.remove(name);
             const bool backedUp = !left.isEmpty() && left.first() == OldBytes;
