@@ -34,6 +34,8 @@ TEST_P(SaveInterrupted, AReportedFailureLeavesTheOldBytesAndNothingElse)
                                      "fsync:error=EIO:when=1", "linkat:error=EIO", "renameat:error=EIO",
                                      "fchmod:error=EIO:when=1", "fchmod:error=EPERM:when=2"};
     for (const char* fault : Way().inPlace ? std::span<const char* const>(inPlace) : std::span<const char* const>(replacing)) {
+        if (GetParam().fuse && QByteArray(fault).startsWith("linkat"))
+            continue;  // no unnamed file there to link
         Prepare();
         QByteArray err;
         const int status = Save({QLatin1String(fault)}, &err);
