@@ -6,6 +6,9 @@
 #include "ModelFixture.h"
 #include "ScriptedPrompts.h"
 
+#include "files/FileAccess.h"
+#include "files/FileWriter.h"
+
 #include <QFileInfo>
 
 #include <sys/wait.h>
@@ -138,3 +141,38 @@ TEST_P(SaveLeftovers, TwoSavesOfOneFileEndAsOneListing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, SaveLeftovers, ::testing::ValuesIn(PlainPlaces()), PlaceName);
+
+// A backup's name fits the 255 bytes of a name whatever the file's own: a hard-linked file of a
+// name that long is saved in place, and its backup, left by a kill, is still found as its own.
+TEST(SaveBackupNames, TheLongestNamesAreSavedInPlace)
+{
+    QTemporaryDir dir;
+    QByteArray name;
+    for (int i = 0; i < 84; ++i)
+        name += "モ";  // three bytes each in UTF-8: the cut must not split one
+    name += ".b";
+    const QByteArray file = QFile::encodeName(dir.path()) + '/' + name;
+    WriteFile(QString::fromUtf8(file), OldBytes);
+    ASSERT_EQ(link(file.constData(), (QFile::encodeName(dir.path()) + "/other.b").constData()), 0);
+    EXPECT_TRUE(WriteFileSafely(file, [] { return NewBytes; }));
+    EXPECT_EQ(ReadAll(QString::fromUtf8(file)), NewBytes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+    if (!HasTool("strace"))
+        GTEST_SKIP() << "strace is not installed";
+    QProcess qmr;
+    WriteFile(dir.filePath(QStringLiteral("new.b")), NewBytes);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    qmr.setProcessEnvironment(environment);
+    qmr.start(QStringLiteral("strace"), {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                                        QStringLiteral("-e"), QStringLiteral("inject=ftruncate:signal=KILL"),
+                                        QStringLiteral(QMR_EXECUTABLE), QStringLiteral("convert"),
+                                        dir.filePath(QStringLiteral("new.b")), QString::fromUtf8(file)});
+    ASSERT_TRUE(qmr.waitForFinished(60000));
+    const QList<TFileName> backups = Files().LeftBackups(file);
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_LE(BaseName(backups[0]).size(), 255);
+    EXPECT_TRUE(IsUtf8(backups[0]));
+    EXPECT_EQ(ReadAll(QString::fromUtf8(backups[0])), NewBytes);  // the bytes before this save
+}
