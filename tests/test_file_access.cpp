@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -58,6 +59,41 @@ TEST_F(FileAccessTest, OnlyRegularFilesAreRead)
     QByteArray bytes;
     EXPECT_TRUE(ReadListingFile(Path("real.b"), bytes));
     EXPECT_EQ(bytes, Triangle);
+}
+
+// Some devices act when they are opened: a name is first taken as a mere handle (O_PATH), and
+// only a regular file is then opened for reading. Seen from outside, in qmr's system calls.
+TEST_F(FileAccessTest, OnlyARegularFileIsEverReallyOpened)
+{
+    if (QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("command -v strace >/dev/null")}) != 0)
+        GTEST_SKIP() << "strace is not installed";
+    ASSERT_EQ(mkfifo(Path("pipe.b").constData(), 0666), 0);
+    ASSERT_EQ(symlink("pipe.b", Path("link.b").constData()), 0);
+    WriteFile(dir.filePath(QStringLiteral("real.b")), Triangle);
+    const struct {
+        TFileName name;
+        bool regular;
+    } rows[] = {{Path("pipe.b"), false}, {Path("link.b"), false}, {"/dev/null", false}, {Path("real.b"), true}};
+    for (const auto& row : rows) {
+        const QString log = dir.filePath(QStringLiteral("calls"));
+        QProcess qmr;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        qmr.setProcessEnvironment(environment);
+        qmr.start(QStringLiteral("strace"), {QStringLiteral("-f"), QStringLiteral("-e"), QStringLiteral("trace=open,openat"),
+                                            QStringLiteral("-o"), log, QStringLiteral(QMR_EXECUTABLE), QStringLiteral("info"),
+                                            QFile::decodeName(row.name)});
+        ASSERT_TRUE(qmr.waitForFinished(60000));
+        EXPECT_EQ(qmr.exitCode(), row.regular ? 0 : 1) << row.name.constData();
+        int opens = 0;
+        for (const QByteArray& line : ReadAll(log).split('\n')) {
+            if (!line.contains('"' + row.name + '"'))
+                continue;
+            ++opens;
+            EXPECT_TRUE(line.contains("O_PATH")) << line.constData();
+        }
+        EXPECT_EQ(opens, 1) << row.name.constData();
+    }
 }
 
 // Through the real window: the load error, and the document stays as it was.

@@ -1,8 +1,10 @@
 // Links in the way of a save are followed only where the kernel's protected-symlinks rule would
 // let this user follow them, whatever the machine's setting: a link another user planted in a
 // shared folder (sticky, writable by all, like /tmp) never aims a save at a file of its choosing.
+#include "OtherUsers.h"
 #include "TestFiles.h"
 #include "files/FileWriter.h"
+#include "files/PrivateFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -75,5 +77,45 @@ TEST(SaveLinks, OnlyLinksTheKernelWouldFollowAreWrittenThrough)
         EXPECT_TRUE(QFileInfo(link).isSymLink()) << row.name;
         EXPECT_EQ(QDir(rootOnly).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
                   row.dangling && !row.followed ? 0 : 1) << row.name;
+    }
+}
+
+// The private folder of backups is reached one component at a time: a link on the way is
+// followed only when it is the user's own or root's, so a link another user owns (root saving
+// with a user's HOME among them) never leads the backups into a folder of its choosing.
+TEST(SaveLinks, TheBackupFolderIsReachedOnlyThroughTrustedLinks)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to own links as other users";
+    using namespace other_users;
+    struct Row {
+        const char* name;
+        uid_t linkOwner;
+        bool byRoot;  // otherwise by User1
+        bool followed;
+    };
+    const Row rows[] = {
+        {"the user's link, for root", U1, true, false},
+        {"another user's link", U2, false, false},
+        {"own link", U1, false, true},
+        {"root's link", 0, false, true},
+    };
+    for (const Row& row : rows) {
+        QTemporaryDir dir;
+        ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        const uid_t saver = row.byRoot ? 0 : U1;
+        const QString home = dir.filePath(QStringLiteral("home"));
+        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+        for (const QString& folder : {home, elsewhere}) {
+            ASSERT_TRUE(QDir().mkdir(folder));
+            ASSERT_EQ(chown(QFile::encodeName(folder).constData(), saver, saver), 0);
+        }
+        PlantLink(elsewhere, home + QStringLiteral("/.local"), row.linkOwner);
+        const QByteArray path = QFile::encodeName(home + QStringLiteral("/.local/state/quelmora/backups"));
+        const auto open = [&] { return OpenPrivateFolder(path, true).IsOpen() ? 0 : 1; };
+        const int result = row.byRoot ? open() : RunAs(User1(), open);
+        EXPECT_EQ(result, row.followed ? 0 : 1) << row.name;
+        EXPECT_EQ(QDir(elsewhere + QStringLiteral("/state/quelmora/backups")).exists(), row.followed) << row.name;
+        EXPECT_TRUE(QFileInfo(home + QStringLiteral("/.local")).isSymLink()) << row.name;
     }
 }

@@ -3,6 +3,7 @@
 
 #include "files/FileReader.h"
 #include "files/FileWriter.h"
+#include "files/SaveLeftovers.h"
 
 namespace {
 
@@ -15,8 +16,16 @@ public:
 
     bool WriteWhole(const TFileName& path, const std::function<QByteArray()>& content) override
     {
-        return WriteFileSafely(path, content);
+        note_ = {};
+        return WriteFileSafely(path, content, &note_);
     }
+
+    SaveNote LastSaveNote() const override { return note_; }
+
+    QList<TFileName> LeftBackups(const TFileName& path) override { return LeftBackupsOf(path); }
+
+private:
+    SaveNote note_;
 };
 
 SystemFiles systemFiles;

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "files/FileName.h"
+#include "files/SaveNote.h"
 
 #include <QByteArray>
+#include <QList>
 
 #include <functional>
 
@@ -19,6 +21,10 @@ public:
     // a target that cannot be written costs nothing and changes nothing. False when the file was
     // not written.
     virtual bool WriteWhole(const TFileName& path, const std::function<QByteArray()>& content) = 0;
+    // What the last WriteWhole has to tell beyond its result (SaveNote); nothing by default.
+    virtual SaveNote LastSaveNote() const { return {}; }
+    // The full paths of backups of the named file's old bytes that a save cut off left behind.
+    virtual QList<TFileName> LeftBackups(const TFileName&) { return {}; }
 };
 
 // The seam in use: the real file system unless a replacement is installed.

@@ -1,7 +1,9 @@
-// Whole-file reads: open without blocking, make sure it is a regular file, then read to the end.
+// Whole-file reads: take the name as a handle, make sure it is a regular file, open that very
+// file without blocking, then read to the end.
 #include "files/FileReader.h"
 
 #include "files/Descriptor.h"
+#include "files/FileSystemCalls.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -46,12 +48,20 @@ bool ReadRegularFile(const TFileName& path, qint64 limit, QByteArray& bytes)
     bytes.clear();
     if (path.isEmpty() || path.contains('\0'))
         return false;
-    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
-    const Descriptor file(open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.Get() < 0)
-        return false;
+    // The name is first taken as a mere handle, which opens no device and waits for no FIFO;
+    // only a regular file is then opened for reading, and only that very file.
+    const Descriptor handle(open(path.constData(), O_PATH | O_CLOEXEC));
     struct stat status {};
-    if (fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > limit)
+    if (!handle.IsOpen() || fstat(handle.Get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > limit)
+        return false;
+    constexpr int Flags = O_RDONLY | O_NONBLOCK | O_NOCTTY;
+    Descriptor file = ReopenHandle(handle.Get(), Flags);
+    if (!file.IsOpen() && errno == ENOENT) {  // no /proc: the name once more, checked again below
+        file = Descriptor(open(path.constData(), Flags | O_CLOEXEC));
+        if (file.IsOpen() && !IsSameRegularFile(file.Get(), status))
+            return false;
+    }
+    if (!file.IsOpen())
         return false;
     return ReadToEnd(file.Get(), limit, static_cast<qsizetype>(status.st_size), bytes);
 }

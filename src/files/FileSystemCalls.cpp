@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -24,6 +25,8 @@ bool WriteAll(int fd, QByteArrayView bytes, bool positioned)
     }
     return true;
 }
+
+QByteArray SelfPath(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
 
 }  // namespace
 
@@ -46,13 +49,24 @@ bool ReadAllFromStart(int fd, qint64 size, QByteArray& bytes)
     return true;
 }
 
-void SyncFolder(int folder)
+bool SyncFolder(int folder)
 {
-    const int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
+    const Descriptor fd(openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.IsOpen())
+        return errno == EACCES;
+    return SyncFile(fd.Get());
+}
+
+bool SyncFile(int fd)
+{
+    // A failed fsync is not retried: the kernel may already have dropped the pages it reported.
+    return fsync(fd) == 0;
+}
+
+bool CloseWouldSucceed(int fd)
+{
+    Descriptor duplicate(fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    return duplicate.IsOpen() && duplicate.CloseChecked();
 }
 
 int OpenUnnamedFile(int folder, mode_t mode)
@@ -62,11 +76,23 @@ int OpenUnnamedFile(int folder, mode_t mode)
 
 bool NameUnnamedFile(int fd, int folder, const char* name)
 {
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-    if (linkat(AT_FDCWD, self.constData(), folder, name, AT_SYMLINK_FOLLOW) == 0)
+    if (linkat(AT_FDCWD, SelfPath(fd).constData(), folder, name, AT_SYMLINK_FOLLOW) == 0)
         return true;
     // Without /proc, only a user who may find files by descriptor alone can name it.
     return errno == ENOENT && linkat(fd, "", folder, name, AT_EMPTY_PATH) == 0;
+}
+
+bool RenameNoReplace(int folder, const char* from, const char* to)
+{
+    if (renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the flag: a link fails on an existing name just the same.
+    if (linkat(folder, from, folder, to, 0) != 0)
+        return false;
+    unlinkat(folder, from, 0);
+    return true;
 }
 
 QByteArray RandomLetters(int count)
@@ -81,4 +107,50 @@ QByteArray RandomLetters(int count)
 bool MayAccess(int folder, const char* name, int access)
 {
     return faccessat(folder, name, access, AT_EACCESS) == 0;
+}
+
+bool IsSameRegularFile(int fd, const struct stat& status)
+{
+    struct stat now {};
+    return fstat(fd, &now) == 0 && S_ISREG(now.st_mode) && now.st_dev == status.st_dev &&
+           now.st_ino == status.st_ino;
+}
+
+Descriptor ReopenHandle(int handle, int flags)
+{
+    struct stat status {};
+    if (fstat(handle, &status) != 0)
+        return {};
+    Descriptor file(open(SelfPath(handle).constData(), flags | O_CLOEXEC));
+    if (!file.IsOpen())
+        return {};
+    struct stat opened {};
+    if (fstat(file.Get(), &opened) != 0 || opened.st_dev != status.st_dev || opened.st_ino != status.st_ino) {
+        errno = ESTALE;
+        return {};
+    }
+    return file;
+}
+
+bool LockWhole(int fd, bool wait)
+{
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    for (;;) {
+        if (fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        return errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS;
+    }
+}
+
+QByteArray PathOf(int fd)
+{
+    QByteArray buffer(4096, Qt::Uninitialized);
+    const ssize_t length = readlink(SelfPath(fd).constData(), buffer.data(), buffer.size());
+    if (length <= 0 || length >= buffer.size())
+        return {};
+    return buffer.left(length);
 }

@@ -10,32 +10,9 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <optional>
+
 namespace {
-
-bool IsTheTarget(int fd, const SaveTarget& target)
-{
-    struct stat status {};
-    return fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_dev == target.status.st_dev &&
-           status.st_ino == target.status.st_ino;
-}
-
-// Opens the target for reading and writing without ever opening anything else: the name is
-// first taken as a mere handle (no open of a FIFO or device happens), checked, and only that
-// very file is then opened through the process's own descriptor table.
-Descriptor OpenTheTarget(const SaveTarget& target)
-{
-    constexpr int Flags = O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    Descriptor handle(openat(target.folder.Get(), target.name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    if (!handle.IsOpen() || !IsTheTarget(handle.Get(), target))
-        return {};
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(handle.Get());
-    Descriptor file(open(self.constData(), Flags));
-    if (!file.IsOpen() && errno == ENOENT)  // no /proc: the name once more, still no link
-        file = Descriptor(openat(target.folder.Get(), target.name.constData(), Flags | O_NOFOLLOW));
-    if (!file.IsOpen() || !IsTheTarget(file.Get(), target))
-        return {};
-    return file;
-}
 
 // Everything that would stop the write half way and can be known beforehand: the file-size
 // limit and the room on the file system. What cannot be known (another writer taking the room,
@@ -59,28 +36,47 @@ bool HasRoomFor(int fd, qint64 size)
 // and putting them back cannot run out of room.
 bool Overwrite(int fd, const QByteArray& bytes)
 {
-    return WriteAllAtStart(fd, bytes) && ftruncate(fd, bytes.size()) == 0 && fsync(fd) == 0;
+    return WriteAllAtStart(fd, bytes) && ftruncate(fd, bytes.size()) == 0 && SyncFile(fd);
+}
+
+// What the file holds once putting its old bytes back failed.
+SaveNote::Holds WhatItHolds(int fd, const QByteArray& bytes, const QByteArray& old)
+{
+    struct stat status {};
+    QByteArray now;
+    if (fstat(fd, &status) != 0 || !ReadAllFromStart(fd, status.st_size, now))
+        return SaveNote::Holds::Neither;
+    if (now == bytes)
+        return SaveNote::Holds::NewBytes;
+    return now == old ? SaveNote::Holds::OldBytesUnflushed : SaveNote::Holds::Neither;
+}
+
+void NoteBackup(SaveNote& note, SaveNote::Kind kind, const SaveBackup& backup)
+{
+    note.kind = kind;
+    note.path = backup.Path();
 }
 
 }  // namespace
 
-bool WriteInPlace(const SaveTarget& target, const QByteArray& bytes)
+bool WriteInPlace(const SaveTarget& target, int file, const QByteArray& bytes, SaveNote& note)
 {
-    Descriptor file = OpenTheTarget(target);
     struct stat status {};
-    if (!file.IsOpen() || fstat(file.Get(), &status) != 0 || !HasRoomFor(file.Get(), bytes.size()))
+    if (fstat(file, &status) != 0 || !HasRoomFor(file, bytes.size()))
         return false;
     QByteArray old;
-    if (!ReadAllFromStart(file.Get(), status.st_size, old))
+    if (!ReadAllFromStart(file, status.st_size, old))
         return false;
     std::optional<SaveBackup> backup = SaveBackup::Make(target, old);
     if (!backup)
         return false;
-    if (Overwrite(file.Get(), bytes)) {
-        backup->Remove();
-        return true;
+    const bool written = Overwrite(file, bytes);
+    if (!written && !Overwrite(file, old)) {
+        NoteBackup(note, SaveNote::Kind::NotRestored, *backup);
+        note.holds = WhatItHolds(file, bytes, old);
+        return false;
     }
-    if (Overwrite(file.Get(), old))
-        backup->Remove();
-    return false;
+    if (!backup->Remove())
+        NoteBackup(note, SaveNote::Kind::BackupLeft, *backup);
+    return written;
 }

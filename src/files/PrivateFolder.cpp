@@ -1,7 +1,7 @@
-// Private folders: made without following links, taken only when they are this user's alone.
+// Private folders: walked to without following others' links, taken only when this user's alone.
 #include "files/PrivateFolder.h"
 
-#include <QDir>
+#include <QList>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -10,27 +10,98 @@
 
 namespace {
 
-void MakeParents(const TFileName& path)
+constexpr int MaxLinksFollowed = 40;  // as many as the kernel follows before it reports a loop
+
+enum class Making { Nothing, Last, All };
+
+using Components = QList<QByteArray>;
+
+void PushFront(Components& pending, const QByteArray& path)
 {
-    for (qsizetype slash = path.indexOf('/', 1); slash > 0; slash = path.indexOf('/', slash + 1))
-        mkdir(path.left(slash).constData(), 0700);  // those that exist stay as they are
+    Components parts;
+    for (const QByteArray& part : path.split('/'))
+        if (!part.isEmpty() && part != ".")
+            parts.append(part);
+    pending = parts + pending;
 }
 
-}  // namespace
+bool ReadLinkAt(int folder, const QByteArray& name, QByteArray& text)
+{
+    QByteArray buffer(256, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t length = readlinkat(folder, name.constData(), buffer.data(), buffer.size());
+        if (length < 0)
+            return false;
+        if (length < buffer.size()) {
+            text = buffer.left(length);
+            return !text.isEmpty();
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
 
-Descriptor OpenPrivateFolder(const TFileName& path, bool parents)
+// The link name in folder joins the components still to walk, when its owner may be trusted.
+bool FollowLink(Descriptor& folder, const QByteArray& name, const struct stat& link, int& followed,
+                Components& pending)
+{
+    QByteArray text;
+    if (++followed > MaxLinksFollowed || (link.st_uid != geteuid() && link.st_uid != 0)) {
+        errno = followed > MaxLinksFollowed ? ELOOP : EACCES;
+        return false;
+    }
+    if (!ReadLinkAt(folder.Get(), name, text))
+        return false;
+    if (text.startsWith('/'))
+        folder = Descriptor(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    PushFront(pending, text);
+    return folder.IsOpen();
+}
+
+// Walks to the folder at path; made says whether its last component was made here.
+Descriptor WalkToFolder(const TFileName& path, Making making, bool& made)
+{
+    Descriptor folder(open(path.startsWith('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    Components pending;
+    PushFront(pending, path);
+    int followed = 0;
+    while (folder.IsOpen() && !pending.isEmpty()) {
+        const QByteArray name = pending.takeFirst();
+        const bool last = pending.isEmpty();
+        struct stat status {};
+        if (fstatat(folder.Get(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            const bool make = making == Making::All || (making == Making::Last && last);
+            if (errno != ENOENT || !make)
+                return {};
+            // mkdirat never follows a link: one planted meanwhile makes it fail with EEXIST.
+            if (mkdirat(folder.Get(), name.constData(), 0700) != 0 && errno != EEXIST)
+                return {};
+            made = last;
+            pending.prepend(name);
+        } else if (S_ISLNK(status.st_mode)) {
+            if (!FollowLink(folder, name, status, followed, pending))
+                return {};
+        } else if (!S_ISDIR(status.st_mode)) {
+            errno = ENOTDIR;
+            return {};
+        } else {
+            const int flags = last ? O_RDONLY : O_PATH;
+            folder = Descriptor(openat(folder.Get(), name.constData(), flags | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (last)
+                return folder;
+        }
+    }
+    errno = ENOENT;  // an empty path
+    return {};
+}
+
+Descriptor OpenPrivate(const TFileName& path, Making making)
 {
     if (path.isEmpty() || path.contains('\0')) {
         errno = ENOENT;
         return {};
     }
-    if (parents)
-        MakeParents(path);
-    // mkdir never follows a link in the last part: a planted link makes it fail with EEXIST.
-    const bool made = mkdir(path.constData(), 0700) == 0;
-    if (!made && errno != EEXIST)
-        return {};
-    Descriptor folder(open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    bool made = false;
+    Descriptor folder = WalkToFolder(path, making, made);
     struct stat status {};
     if (!folder.IsOpen() || fstat(folder.Get(), &status) != 0)
         return {};
@@ -42,6 +113,18 @@ Descriptor OpenPrivateFolder(const TFileName& path, bool parents)
         return {};
     }
     return folder;
+}
+
+}  // namespace
+
+Descriptor OpenPrivateFolder(const TFileName& path, bool parents)
+{
+    return OpenPrivate(path, parents ? Making::All : Making::Last);
+}
+
+Descriptor OpenExistingPrivateFolder(const TFileName& path)
+{
+    return OpenPrivate(path, Making::Nothing);
 }
 
 TFileName BackupFolderPath()

@@ -3,6 +3,8 @@
 
 #include "files/FileSystemCalls.h"
 #include "files/PrivateFolder.h"
+#include "files/SaveLeftovers.h"
+#include "files/SaveNames.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -12,22 +14,20 @@ namespace {
 
 constexpr int NameAttempts = 100;
 
-QByteArray BackupName(const QByteArray& fileName) { return "." + fileName + ".quelmora-backup-" + RandomLetters(6); }
-
-bool WriteWhole(Descriptor& backup, const QByteArray& old)
+bool WriteWhole(const Descriptor& backup, const QByteArray& old)
 {
-    return WriteAllAtStart(backup.Get(), old) && fsync(backup.Get()) == 0;
+    return WriteAllAtStart(backup.Get(), old) && SyncFile(backup.Get());
 }
 
 // The backup is written unnamed and named once whole, so that a kill while writing it leaves no
-// half backup; where the file system cannot, it is written under its name.
-std::optional<QByteArray> WriteUnnamedBackup(Descriptor& backup, int folder, const QByteArray& fileName,
+// half backup.
+std::optional<QByteArray> WriteUnnamedBackup(const Descriptor& backup, int folder, const SaveTarget& target,
                                              const QByteArray& old)
 {
     if (!WriteWhole(backup, old))
         return std::nullopt;
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
-        const QByteArray name = BackupName(fileName);
+        const QByteArray name = BackupName(target.name, target.status);
         if (NameUnnamedFile(backup.Get(), folder, name.constData()))
             return name;
         if (errno != EEXIST)
@@ -36,33 +36,36 @@ std::optional<QByteArray> WriteUnnamedBackup(Descriptor& backup, int folder, con
     return std::nullopt;
 }
 
-std::optional<QByteArray> WriteNamedBackup(int folder, const QByteArray& fileName, const QByteArray& old)
+// Where the file system has no unnamed files, the backup is written under a new file's name
+// (which the next save of the target removes should this one be killed) and renamed once whole.
+std::optional<QByteArray> WriteNamedBackup(int folder, const SaveTarget& target, const QByteArray& old)
 {
-    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
-        const QByteArray name = BackupName(fileName);
-        Descriptor backup(openat(folder, name.constData(),
-                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
-        if (!backup.IsOpen()) {
-            if (errno == EEXIST)
-                continue;
-            return std::nullopt;
-        }
-        if (WriteWhole(backup, old) && backup.CloseChecked())
-            return name;
-        unlinkat(folder, name.constData(), 0);
+    NamedNewFile file = CreateNamedNewFile(folder, target.name);
+    if (!file.fd.IsOpen())
         return std::nullopt;
+    if (WriteWhole(file.fd, old) && CloseWouldSucceed(file.fd.Get())) {
+        for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+            const QByteArray name = BackupName(target.name, target.status);
+            if (RenameNoReplace(folder, file.name.constData(), name.constData()))
+                return name;
+            if (errno != EEXIST)
+                break;
+        }
     }
+    unlinkat(folder, file.name.constData(), 0);
     return std::nullopt;
 }
 
 // A new backup of old in folder, flushed with its name; the name, or nothing.
-std::optional<QByteArray> WriteBackupIn(int folder, const QByteArray& fileName, const QByteArray& old)
+std::optional<QByteArray> WriteBackupIn(int folder, const SaveTarget& target, const QByteArray& old)
 {
-    Descriptor unnamed(OpenUnnamedFile(folder, 0600));
-    std::optional<QByteArray> name = unnamed.IsOpen() ? WriteUnnamedBackup(unnamed, folder, fileName, old)
-                                                      : WriteNamedBackup(folder, fileName, old);
-    if (name)
-        SyncFolder(folder);
+    const Descriptor unnamed(OpenUnnamedFile(folder, 0600));
+    std::optional<QByteArray> name = unnamed.IsOpen() ? WriteUnnamedBackup(unnamed, folder, target, old)
+                                                      : WriteNamedBackup(folder, target, old);
+    if (name && !SyncFolder(folder)) {
+        unlinkat(folder, name->constData(), 0);
+        return std::nullopt;
+    }
     return name;
 }
 
@@ -72,21 +75,31 @@ std::optional<SaveBackup> SaveBackup::Make(const SaveTarget& target, const QByte
 {
     const int beside = target.folder.Get();
     if (MayAccess(beside, ".", W_OK | X_OK)) {
-        if (auto name = WriteBackupIn(beside, target.name, old))
+        if (auto name = WriteBackupIn(beside, target, old))
             return SaveBackup(Descriptor(), beside, std::move(*name));
     }
     Descriptor privateFolder = OpenPrivateFolder(BackupFolderPath(), true);
     if (!privateFolder.IsOpen())
         return std::nullopt;
-    auto name = WriteBackupIn(privateFolder.Get(), target.name, old);
+    RemoveDeadNewFiles(privateFolder.Get(), target.name);
+    auto name = WriteBackupIn(privateFolder.Get(), target, old);
     if (!name)
         return std::nullopt;
     const int folder = privateFolder.Get();
     return SaveBackup(std::move(privateFolder), folder, std::move(*name));
 }
 
-void SaveBackup::Remove()
+bool SaveBackup::Remove()
 {
-    if (unlinkat(folder_, name_.constData(), 0) == 0)
-        SyncFolder(folder_);
+    if (unlinkat(folder_, name_.constData(), 0) != 0)
+        return false;
+    // Should the removal not reach the disk, a power cut brings back a backup of old bytes the
+    // file no longer needs: nothing is lost, so a failed flush is no failed save.
+    SyncFolder(folder_);
+    return true;
+}
+
+TFileName SaveBackup::Path() const
+{
+    return PathOf(folder_) + '/' + name_;
 }

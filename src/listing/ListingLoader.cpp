@@ -4,7 +4,9 @@
 #include "listing/ListingFile.h"
 #include "listing/ListingScan.h"
 #include "listing/ListingTag.h"
+#include "dialogs/SaveMessages.h"
 #include "dialogs/WindowCaption.h"
+#include "files/FileAccess.h"
 
 #include <algorithm>
 
@@ -37,6 +39,11 @@ void TForm1::LoadFile(QObject* Sender)
         return;
     }
     LoadListing(bytes, Sender);
+    // Said before any save of this file can go over what the backup would put back.
+    if (Sender == nullptr || Sender != ToolButton17) {
+        if (const QList<TFileName> backups = Files().LeftBackups(path); !backups.isEmpty())
+            Application::MessageBox(LeftBackupsText(backups), BackupLeftCaption(), MB_OK | MB_ICONEXCLAMATION);
+    }
 }
 
 void TForm1::LoadListing(const QByteArray& bytes, QObject* Sender, ListingScanVisitor* visitor)

@@ -4,6 +4,7 @@
 #include "listing/CoordinateText.h"
 #include "listing/ListingTag.h"
 #include "files/FileAccess.h"
+#include "dialogs/SaveMessages.h"
 
 #include <QAction>
 
@@ -91,10 +92,12 @@ void TForm1::FileSaveClick(QObject* Sender)
         written = false;
     }
     FLastSaveSucceeded = written;
+    const SaveNote note = Files().LastSaveNote();
     if (!written) {
-        Application::MessageBox(QStringLiteral("書き込み失敗"), QStringLiteral("SAVE ERROR"),
-                                MB_OK | MB_ICONEXCLAMATION);
+        Application::MessageBox(SaveErrorText(note), QStringLiteral("SAVE ERROR"), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     ToolButton5->setEnabled(false);
+    if (const QString left = SavedWithNoteText(note); !left.isEmpty())
+        Application::MessageBox(left, BackupLeftCaption(), MB_OK | MB_ICONEXCLAMATION);
 }

@@ -5,6 +5,7 @@
 #include "app/TForm1.h"
 #include "files/FileAccess.h"
 #include "dialogs/PrintableText.h"
+#include "dialogs/SaveMessages.h"
 
 #include <algorithm>
 #include <charconv>
@@ -54,7 +55,10 @@ bool ExportObjFile(const TForm1& form, const TFileName& path, QString& error)
 {
     // As the listing save: a failed write leaves the previous file as it was.
     const bool written = Files().WriteWhole(path, [&form] { return BuildObj(form); });
-    if (!written)
+    if (!written) {
         error = QString::fromUtf8(PrintableText(path, path.size())) + QStringLiteral(": cannot be written");
+        if (const SaveNote note = Files().LastSaveNote(); note.kind != SaveNote::Kind::None)
+            error += '\n' + SaveErrorText(note);
+    }
     return written;
 }

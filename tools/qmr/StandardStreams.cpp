@@ -42,7 +42,18 @@ bool StandardStreams::ReadWhole(const TFileName& path, qint64 limit, QByteArray&
 
 bool StandardStreams::WriteWhole(const TFileName& path, const std::function<QByteArray()>& content)
 {
-    if (IsStandardOutput(path))
+    wroteStream_ = IsStandardOutput(path);
+    if (wroteStream_)
         return WriteDescriptor(STDOUT_FILENO, content());
     return files_.WriteWhole(path, content);
+}
+
+SaveNote StandardStreams::LastSaveNote() const
+{
+    return wroteStream_ ? SaveNote() : files_.LastSaveNote();
+}
+
+QList<TFileName> StandardStreams::LeftBackups(const TFileName& path)
+{
+    return IsStandardInput(path) ? QList<TFileName>() : files_.LeftBackups(path);
 }

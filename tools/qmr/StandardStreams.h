@@ -17,6 +17,9 @@ public:
     bool ReadWhole(const TFileName& path, qint64 limit, QByteArray& bytes) override;
     // Writes "-" and /dev/stdout to standard output; any other name through the wrapped seam.
     bool WriteWhole(const TFileName& path, const std::function<QByteArray()>& content) override;
+    SaveNote LastSaveNote() const override;
+    // Nothing for standard input; the wrapped seam's answer for any other name.
+    QList<TFileName> LeftBackups(const TFileName& path) override;
 
     static bool IsStandardInput(const TFileName& path);
     static bool IsStandardOutput(const TFileName& path);
@@ -28,4 +31,5 @@ private:
     };
     FileAccess& files_;
     std::map<TFileName, Read> read_;
+    bool wroteStream_ = false;  // the last write went to standard output
 };

@@ -10,6 +10,7 @@
 #include "listing/Read.h"
 #include "files/FileAccess.h"
 #include "dialogs/PrintableText.h"
+#include "dialogs/SaveMessages.h"
 #include "files/PrivateFolder.h"
 #include "view/FitView.h"
 
@@ -37,11 +38,16 @@ constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 
-// Messages name files and quote words from outside, which must not steer the terminal.
+// Messages name files and quote words from outside, which must not steer the terminal; the
+// lines a message is made of stay lines.
 QByteArray ForTerminal(const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
-    return PrintableText(bytes, bytes.size());
+    QByteArrayList lines;
+    for (const QString& line : text.split('\n')) {
+        const QByteArray bytes = line.toUtf8();
+        lines.append(PrintableText(bytes, bytes.size()));
+    }
+    return lines.join('\n');
 }
 
 const char* const UsageText =
@@ -102,7 +108,8 @@ public:
 private:
     void Print(const QString& caption, const QString& text)
     {
-        failed = true;
+        // A notice (a backup left behind) is told; only an error fails the command.
+        failed = failed || caption.endsWith(QStringLiteral(" ERROR"));
         std::fprintf(stderr, "%s: %s\n", ForTerminal(caption).constData(), ForTerminal(text).constData());
     }
 };
@@ -227,6 +234,8 @@ int Check(int argc, char** argv)
     const ListingCheckReport report = ExplainListing(session.form, bytes);
     for (const QString& line : report.lines)
         std::printf("%s\n", line.toUtf8().constData());
+    for (const TFileName& backup : Files().LeftBackups(args.positional[0]))
+        std::printf("backup left by a save cut off: %s\n", PrintableText(backup, backup.size()).constData());
     return report.findings == 0 ? ExitOk : ExitFailed;
 }
 
@@ -298,9 +307,12 @@ int Render(int argc, char** argv)
     QBuffer buffer(&png);
     const bool encoded = buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG");
     if (!encoded || !Files().WriteWhole(args.positional[1], [&png] { return png; })) {
-        std::fprintf(stderr, "SAVE ERROR: %s\n", QStringLiteral("書き込み失敗").toUtf8().constData());
+        const SaveNote note = encoded ? Files().LastSaveNote() : SaveNote();
+        std::fprintf(stderr, "SAVE ERROR: %s\n", ForTerminal(SaveErrorText(note)).constData());
         return ExitFailed;
     }
+    if (const QString left = SavedWithNoteText(Files().LastSaveNote()); !left.isEmpty())
+        std::fprintf(stderr, "%s: %s\n", ForTerminal(BackupLeftCaption()).constData(), ForTerminal(left).constData());
     return ExitOk;
 }
 
