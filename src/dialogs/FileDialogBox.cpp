@@ -100,8 +100,16 @@ void TFileDialogBox::WatchTheList()
     }
     if (auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
         button_ = buttons->button(acceptMode() == AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open);
-    if (button_)
-        button_->installEventFilter(this);
+    if (!button_)
+        return;
+    // Qt sets the button on each change of name, selection, folder or type; it is corrected
+    // after each, also when Qt leaves it as it was.
+    button_->installEventFilter(this);
+    if (QLineEdit* edit = NameBox(*this))
+        connect(edit, &QLineEdit::textChanged, this, [this] {
+            if (!button_->isEnabled() && ClickWouldTake())
+                button_->setEnabled(true);
+        });
 }
 
 // Qt puts the names of files chosen in the list into the name box, but it takes an entry with no

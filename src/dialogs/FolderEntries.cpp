@@ -65,7 +65,8 @@ TFolderEntry Described(const TFileName& folder, const TFileName& name)
 {
     TFolderEntry entry;
     entry.bytes = name;
-    entry.shown = Reading(name);
+    entry.reading = Reading(name);
+    entry.shown = entry.reading;
     struct stat status {};
     if (stat(InFolder(folder, name).constData(), &status) == 0) {
         entry.folder = S_ISDIR(status.st_mode);

@@ -17,7 +17,8 @@
 
 struct TFolderEntry {
     TFileName bytes;    // the name on disk
-    QString shown;      // the name the dialog lists
+    QString reading;    // the name decoded, by which filters and types take it
+    QString shown;      // the name the dialog lists: the reading, marked where it is not unique
     bool folder = false;
     qint64 size = 0;
     QDateTime modified;

@@ -61,7 +61,7 @@ void TJapaneseFileModel::ListUnlistedEntries()
         return;
     QList<TFolderEntry> entries;
     for (const TFolderEntry& entry : EntriesQtCannotList(FileNameFromQt(files->rootPath())))
-        if (entry.folder || PassesFilters(entry.shown, files->nameFilters()))
+        if (entry.folder || PassesFilters(entry.reading, files->nameFilters()))
             entries << entry;
     if (entries.isEmpty())
         return;
@@ -181,7 +181,7 @@ QVariant TJapaneseFileModel::UnlistedData(const TFolderEntry& entry, int column,
     case TypeColumn:
         if (entry.folder)  // the shown folder's own type: Qt's word for a folder
             return files ? files->type(QModelIndex(folder_)) : QString();
-        return QMimeDatabase().mimeTypeForFile(entry.shown, QMimeDatabase::MatchExtension).comment();
+        return QMimeDatabase().mimeTypeForFile(entry.reading, QMimeDatabase::MatchExtension).comment();
     case DateColumn: return DateText(entry.modified);
     default: return {};
     }
