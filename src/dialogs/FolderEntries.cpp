@@ -4,11 +4,14 @@
 #include "dialogs/DialogFileNames.h"
 #include "dialogs/PrintableText.h"
 
+#include <QMimeDatabase>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -61,6 +64,18 @@ QString Escaped(const TFileName& bytes)
     return out;
 }
 
+// As Qt types its own rows: by the name, and by the first bytes where the name leaves it open.
+QString TypeOf(const TFileName& path, const QString& reading)
+{
+    QByteArray head(512, '\0');
+    const int file = open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    const ssize_t got = file >= 0 ? read(file, head.data(), head.size()) : 0;
+    if (file >= 0)
+        close(file);
+    head.truncate(got > 0 ? got : 0);
+    return QMimeDatabase().mimeTypeForFileNameAndData(reading, head).comment();
+}
+
 TFolderEntry Described(const TFileName& folder, const TFileName& name)
 {
     TFolderEntry entry;
@@ -72,6 +87,8 @@ TFolderEntry Described(const TFileName& folder, const TFileName& name)
         entry.folder = S_ISDIR(status.st_mode);
         entry.size = status.st_size;
         entry.modified = QDateTime::fromSecsSinceEpoch(status.st_mtim.tv_sec);
+        if (S_ISREG(status.st_mode))
+            entry.type = TypeOf(InFolder(folder, name), entry.reading);
     }
     return entry;
 }

@@ -20,6 +20,7 @@ struct TFolderEntry {
     QString reading;    // the name decoded, by which filters and types take it
     QString shown;      // the name the dialog lists: the reading, marked where it is not unique
     bool folder = false;
+    QString type;       // the file's type as Qt names it for its own rows (by name and content)
     qint64 size = 0;
     QDateTime modified;
 };

@@ -5,7 +5,6 @@
 #include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QLocale>
-#include <QMimeDatabase>
 #include <QRegularExpression>
 
 namespace {
@@ -181,7 +180,7 @@ QVariant TJapaneseFileModel::UnlistedData(const TFolderEntry& entry, int column,
     case TypeColumn:
         if (entry.folder)  // the shown folder's own type: Qt's word for a folder
             return files ? files->type(QModelIndex(folder_)) : QString();
-        return QMimeDatabase().mimeTypeForFile(entry.reading, QMimeDatabase::MatchExtension).comment();
+        return entry.type;
     case DateColumn: return DateText(entry.modified);
     default: return {};
     }
