@@ -176,6 +176,18 @@ TEST_F(FileDialogNames, ListsShiftJisNamesAndOpensTheOneChosen)
     EXPECT_EQ(proposed, marked);
 }
 
+// Save As writes the names Qt gives it, so it offers no Shift_JIS name to choose.
+TEST_F(FileDialogNames, SaveAsListsOnlyNamesItCanWrite)
+{
+    form->SaveDialog1.FileName = InFolder("a.b");
+    QStringList listed;
+    RunDialog([&] { return form->SaveDialog1.Execute(form.get()); }, [&](QFileDialog& box) {
+        listed = ListedNames(box, dir.path());
+        box.reject();
+    });
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("a.b"), QStringLiteral("both.b"), QStringLiteral("e.bas")}));
+}
+
 // A double click on a Shift_JIS folder, which Qt cannot show, puts its name in the name box for
 // the rest of the path; the dialog stays where it is.
 TEST_F(FileDialogNames, AShiftJisFolderChosenStartsThePath)

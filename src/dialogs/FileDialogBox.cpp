@@ -81,14 +81,18 @@ TFileDialogBox::TFileDialogBox(QWidget* owner, const QString& title, bool saving
 
 void TFileDialogBox::WatchTheList()
 {
+    // Only the open dialog lists names Qt cannot carry: Save As writes the names Qt gives it, so
+    // a Shift_JIS name chosen there would become a new file beside the old one.
     // Queued: Qt's model takes the new folder or filters in its own slots, which may run after these.
     auto* files = qobject_cast<QFileSystemModel*>(list_->sourceModel());
     const auto relist = [this] { list_->ListUnlistedEntries(); };
-    if (files)
+    if (files && acceptMode() == AcceptOpen)
         connect(files, &QFileSystemModel::rootPathChanged, this, relist, Qt::QueuedConnection);
-    if (auto* types = findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+    auto* types = findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    if (types && acceptMode() == AcceptOpen)
         connect(types, &QComboBox::currentIndexChanged, this, relist, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(this, relist, Qt::QueuedConnection);
+    if (acceptMode() == AcceptOpen)
+        QMetaObject::invokeMethod(this, relist, Qt::QueuedConnection);
     for (QAbstractItemView* view : ListViews(*this)) {
         if (!view)
             continue;

@@ -22,7 +22,7 @@ public:
     using QIdentityProxyModel::QIdentityProxyModel;
 
     // Lists the entries Qt cannot list of the folder Qt's model shows now, with its name filters;
-    // call after the folder or the filters changed.
+    // call after the folder or the filters changed. Until it is called, only Qt's rows are listed.
     void ListUnlistedEntries();
     // The entry of an unlisted row; nullptr for Qt's own rows.
     const TFolderEntry* UnlistedEntry(const QModelIndex& index) const;
