@@ -62,6 +62,8 @@ TEST_F(DrawingAreaDescription, FollowsTheModelTheSelectionAndTheTool)
          Described(6, 2, 0, 0, "選択ツール") + QStringLiteral("、ポインタの下: 頂点 4: 0, 50, 0")},
         {"rest inside the right quad", [&] { Move(Origin(50, 0)); },
          Described(6, 2, 0, 0, "選択ツール") + QStringLiteral("、ポインタの下: 面 1: 1, 2, 5, 4")},
+        {"onto the tool bar", [&] { Send(QEvent::MouseMove, QPoint(20, -20), Qt::NoButton, {}, {}); },
+         Described(6, 2, 0, 0, "選択ツール")},
         {"band over the left quad", [&] { Drag(Origin(-110, -60), Origin(10, 60)); }, Described(6, 2, 4, 0, "選択ツール")},
         {"press inside the right quad", [&] { Click(Origin(50, 0)); }, Described(6, 2, 0, 1, "選択ツール")},
         {"select all", [&] { form->SelectAll1->trigger(); }, Described(6, 2, 6, 1, "選択ツール")},

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QMouseEvent>
 #include <QToolTip>
 
 namespace {
@@ -65,7 +66,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != form_.ClientArea() || event->type() != QEvent::ToolTip)
+        if (watched != form_.ClientArea())
+            return false;
+        // Off the drawing area (onto the tool bar, out of the window) the pointer rests on nothing
+        // of the model; the drawing area's handlers never see those moves.
+        if (event->type() == QEvent::Leave ||
+            (event->type() == QEvent::MouseMove &&
+             !form_.PaintBox1->geometry().contains(static_cast<QMouseEvent*>(event)->position().toPoint())))
+            SetHovered(QString());
+        if (event->type() != QEvent::ToolTip)
             return false;
         const QPoint at = static_cast<QHelpEvent*>(event)->pos();
         if (form_.PaintBox1->geometry().contains(at))
