@@ -1,7 +1,7 @@
 // What assistive technology is told of the drawing area: a canvas with a name, and a description
-// of the model's counts, the selection and the tool down, brought up to date by the commands, the
-// pointer and the tools that change them. A screen reader's own view through AT-SPI is in
-// test_screen_reader.cpp.
+// of the model's counts, the selection, the tool down and what the pointer rests on, brought up
+// to date by the commands, the pointer and the tools that change them. A screen reader's own
+// view through AT-SPI is in test_screen_reader.cpp.
 #include "PointerHarness.h"
 #include "TestFiles.h"
 
@@ -57,6 +57,12 @@ TEST_F(DrawingAreaDescription, FollowsTheModelTheSelectionAndTheTool)
     };
     const Step steps[] = {
         {"open", [&] { prompts.openAnswers.push_back({listing}); form->FileOpen->trigger(); },
+         Described(6, 2, 0, 0, "選択ツール")},
+        {"rest on vertex 4", [&] { Move(Origin(0, 50)); },
+         Described(6, 2, 0, 0, "選択ツール") + QStringLiteral("、ポインタの下: 頂点 4: 0, 50, 0")},
+        {"rest inside the right quad", [&] { Move(Origin(50, 0)); },
+         Described(6, 2, 0, 0, "選択ツール") + QStringLiteral("、ポインタの下: 面 1: 1, 2, 5, 4")},
+        {"onto the tool bar", [&] { Send(QEvent::MouseMove, QPoint(20, -20), Qt::NoButton, {}, {}); },
          Described(6, 2, 0, 0, "選択ツール")},
         {"band over the left quad", [&] { Drag(Origin(-110, -60), Origin(10, 60)); }, Described(6, 2, 4, 0, "選択ツール")},
         {"press inside the right quad", [&] { Click(Origin(50, 0)); }, Described(6, 2, 0, 1, "選択ツール")},

@@ -62,25 +62,41 @@ void TForm1::WMDropFiles(const QList<TFileName>& localPaths)
     Redraw();
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent* event)
+namespace {
+
+// What the editor would take of a drag: its first local file. A drop only reads that file, so
+// it is always a copy, whatever the source proposes; a source that cannot give a copy (it offers
+// only to move the file, and may delete it after) is refused, as is a drag the editor would not
+// take (a folder first, nothing local).
+bool TakesDrop(const QDropEvent* event)
 {
-    if (LocalPaths(event->mimeData()).isEmpty()) {
+    const QList<TFileName> paths = LocalPaths(event->mimeData());
+    return !paths.isEmpty() && NamesAFile(paths.constFirst()) && (event->possibleActions() & Qt::CopyAction);
+}
+
+void AnswerDrag(QDropEvent* event)
+{
+    if (!TakesDrop(event)) {
+        event->setDropAction(Qt::IgnoreAction);
         event->ignore();
         return;
     }
-    event->acceptProposedAction();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
 }
+
+}  // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) { AnswerDrag(event); }
 
 // The drop is taken at once and handled after the drag has ended, so the save prompt and a
 // load never run inside the drag-and-drop exchange with the source.
 void TForm1::dropEvent(QDropEvent* event)
 {
-    const QList<TFileName> paths = LocalPaths(event->mimeData());
-    if (paths.isEmpty()) {
-        event->ignore();
+    AnswerDrag(event);
+    if (!event->isAccepted())
         return;
-    }
-    event->acceptProposedAction();
+    const QList<TFileName> paths = LocalPaths(event->mimeData());
     QTimer::singleShot(0, this, [this, paths] {
         WMDropFiles(paths);
         DescribeDrawingArea();

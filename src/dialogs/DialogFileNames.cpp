@@ -1,32 +1,29 @@
 // File names between the system's bytes and Qt's file dialogs.
 #include "dialogs/DialogFileNames.h"
 
+#include "dialogs/FolderEntries.h"
 #include "dialogs/PrintableText.h"
 
 #include <QFileInfo>
-#include <QStringDecoder>
 
-#include <dirent.h>
+#include <sys/stat.h>
 
 #include <optional>
 
 namespace {
 
-// bytes decoded from Shift_JIS, when they are not UTF-8 and every byte decodes.
-std::optional<QString> ShiftJisReading(const TFileName& bytes)
+// Both follow symbolic links, as opening the path does.
+bool IsFolder(const TFileName& path)
 {
-    if (IsUtf8(bytes))
-        return std::nullopt;
-    QStringDecoder shiftJis("Shift_JIS");
-    if (!shiftJis.isValid())
-        return std::nullopt;
-    const QString text = shiftJis.decode(bytes);
-    if (shiftJis.hasError() || text.contains(QChar::ReplacementCharacter))
-        return std::nullopt;
-    return text;
+    struct stat status {};
+    return stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-bool IsFolder(const TFileName& path) { return QFileInfo(FileNameToQt(path)).isDir(); }
+bool IsFileToOpen(const TFileName& path)
+{
+    struct stat status {};
+    return stat(path.constData(), &status) == 0 && !S_ISDIR(status.st_mode);
+}
 
 // The folder part of path ("" for a bare name, "/" for a name in the root).
 TFileName FolderOf(const TFileName& path)
@@ -51,32 +48,40 @@ TFileName NearestShownFolder(TFileName folder)
     return {};
 }
 
-// The one entry of folder (given as bytes) that is not UTF-8 and reads as name in Shift_JIS.
-TFileName EntryReadingAs(const TFileName& folder, const QString& name)
+// The bytes of the path typed, each component as EntryMeant takes it; empty when one names
+// nothing. Every component but the last must be a folder.
+TFileName PathMeant(const QString& typedPath)
 {
-    DIR* entries = opendir(folder.isEmpty() ? "." : folder.constData());
-    if (!entries)
-        return {};
-    TFileName found;
-    int matches = 0;
-    while (const dirent* entry = readdir(entries)) {
-        const TFileName bytes(entry->d_name);
-        if (ShiftJisReading(bytes) == name) {
-            found = bytes;
-            ++matches;
+    const QStringList components = typedPath.split('/', Qt::SkipEmptyParts);
+    TFileName path = typedPath.startsWith('/') ? TFileName("/") : TFileName();
+    for (const QString& component : components) {
+        if (!path.isEmpty() && !path.endsWith('/')) {
+            if (!IsFolder(path))
+                return {};
+            path += '/';
         }
+        const std::optional<TFileName> entry = EntryMeant(path, component);
+        if (!entry)
+            return {};
+        path += *entry;
     }
-    closedir(entries);
-    if (matches != 1)
-        return {};
-    return folder.isEmpty() ? found : (folder.endsWith('/') ? folder : folder + '/') + found;
+    return path;
+}
+
+// The name the open dialog lists for the entry name of folder.
+QString ListedName(const TFileName& folder, const TFileName& name)
+{
+    for (const TFolderEntry& entry : EntriesQtCannotList(folder))
+        if (entry.bytes == name)
+            return entry.shown;
+    return ShiftJisReading(name).value_or(QString());
 }
 
 }  // namespace
 
 bool DialogCanCarry(const TFileName& name) { return FileNameFromQt(FileNameToQt(name)) == name; }
 
-TDialogProposal ProposeInDialog(const TFileName& path)
+TDialogProposal ProposeInDialog(const TFileName& path, bool saving)
 {
     TDialogProposal proposal;
     if (path.isEmpty())
@@ -89,7 +94,7 @@ TDialogProposal ProposeInDialog(const TFileName& path)
     if (DialogCanCarry(name)) {
         proposal.fileName = FileNameToQt(name);
     } else {
-        proposal.fileName = ShiftJisReading(name).value_or(QString());
+        proposal.fileName = saving ? ShiftJisReading(name).value_or(QString()) : ListedName(folder, name);
         proposal.nameReplaced = true;
     }
     return proposal;
@@ -101,12 +106,9 @@ TFileName ResolveTypedOpenName(const QString& typedPath, const QString& defaultE
     if (!defaultExt.isEmpty() && QFileInfo(typedPath).suffix().isEmpty() && !typedPath.endsWith('/'))
         candidates << typedPath + '.' + defaultExt;
     for (const QString& candidate : candidates) {
-        const QFileInfo info(candidate);
-        if (info.exists() && !info.isDir())
-            return FileNameFromQt(candidate);
-        const TFileName entry = EntryReadingAs(FolderOf(FileNameFromQt(candidate)), info.fileName());
-        if (!entry.isEmpty())
-            return entry;
+        const TFileName path = PathMeant(candidate);
+        if (!path.isEmpty() && IsFileToOpen(path))
+            return path;
     }
     return {};
 }

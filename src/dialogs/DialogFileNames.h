@@ -16,17 +16,18 @@ struct TDialogProposal {
     QString folder;    // the folder the dialog shows; empty: the current folder
     QString fileName;  // the name in its name box; may be empty
     // The dialog cannot show path itself: its folder is a nearer one the dialog can show, or its
-    // name is the name decoded from Shift_JIS, a name of a different file. What was given up is
-    // said to the user before the dialog opens.
+    // name is not UTF-8. The open dialog then proposes the name it lists for the file; the save
+    // dialog, which writes names as Qt gives them, the name decoded from Shift_JIS, a name of a
+    // different file, which is said to the user before the dialog opens.
     bool folderReplaced = false;
     bool nameReplaced = false;
 };
-TDialogProposal ProposeInDialog(const TFileName& path);
+TDialogProposal ProposeInDialog(const TFileName& path, bool saving);
 
-// The file an open dialog means when the name typed into it names nothing: the name with
-// "." + defaultExt when it has no extension of its own, or a file of that folder whose name is
-// not UTF-8 and reads as the typed name when decoded from Shift_JIS (the way the editor's
-// captions show it). Empty when no such file exists, or when two files read alike.
+// The file an open dialog means by the path typed into it: each component as typed, else as its
+// Shift_JIS bytes, else the entry the dialog lists under that name (see FolderEntries.h); the
+// last one also with "." + defaultExt when it has no extension of its own and names nothing.
+// Empty when no such file exists.
 TFileName ResolveTypedOpenName(const QString& typedPath, const QString& defaultExt);
 
 // The text shown for a path that Qt's dialogs cannot carry: decoded from Shift_JIS where a

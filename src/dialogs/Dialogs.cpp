@@ -75,23 +75,24 @@ void KeepQtSettingsAway()
             QSettings::setPath(format, scope, nowhere);
 }
 
-// What the dialog cannot show of the document's path is said before it opens, with what the
-// dialog offers in its place, so the user never saves to a place or a name not seen.
-void TellWhatTheDialogCannotShow(QWidget* owner, const TFileName& path, const TDialogProposal& proposal,
-                                 bool saving)
+// What Save As cannot show of the document's path is said before it opens, with what the dialog
+// offers in its place, so the user never saves to a place or a name not seen; once for each
+// path, as the second time it says nothing new. Open needs no word: it lists such names itself
+// and opens a folder it cannot show at the nearest one it can.
+void TellWhatSaveAsCannotShow(QWidget* owner, const TFileName& path, const TDialogProposal& proposal)
 {
-    const bool newName = saving && proposal.nameReplaced;
-    if (!proposal.folderReplaced && !newName)
+    static TFileName toldOf;
+    if ((!proposal.folderReplaced && !proposal.nameReplaced) || path == toldOf)
         return;
+    toldOf = path;
     const QString folder = proposal.folder.isEmpty() ? QStringLiteral("現在のフォルダ") : proposal.folder;
     QString text = QStringLiteral("「%1」の名前はUTF-8ではないため、ファイルダイアログで表示できません。\n")
                        .arg(ShownPath(path));
     if (proposal.folderReplaced)
         text += QStringLiteral("ダイアログは「%1」を表示します。").arg(folder);
-    if (newName && !proposal.fileName.isEmpty())
+    if (proposal.nameReplaced && !proposal.fileName.isEmpty())
         text += QStringLiteral("名前には、UTF-8の新しい名前「%1」を提案します。").arg(proposal.fileName);
-    if (saving)
-        text += QStringLiteral("\n元のファイルに保存するには、このダイアログを取り消して「上書き保存」を使ってください。");
+    text += QStringLiteral("\n元のファイルに保存するには、このダイアログを取り消して「上書き保存」を使ってください。");
     Prompts().MessageBox(owner, text, Application::Title(), MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -103,8 +104,9 @@ bool RunFileDialog(TFileDialog& dialog, QWidget* owner, bool saving)
     box.setOption(QFileDialog::DontConfirmOverwrite, !(dialog.Options & ofOverwritePrompt));
     if (dialog.FilterIndex >= 1 && dialog.FilterIndex <= filters.size())
         box.selectNameFilter(filters[dialog.FilterIndex - 1]);
-    const TDialogProposal proposal = ProposeInDialog(dialog.FileName);
-    TellWhatTheDialogCannotShow(owner, dialog.FileName, proposal, saving);
+    const TDialogProposal proposal = ProposeInDialog(dialog.FileName, saving);
+    if (saving)
+        TellWhatSaveAsCannotShow(owner, dialog.FileName, proposal);
     if (!proposal.folder.isEmpty())
         box.setDirectory(proposal.folder);
     if (!proposal.fileName.isEmpty())

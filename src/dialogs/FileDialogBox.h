@@ -1,12 +1,16 @@
 // The Qt file dialog the open and the save dialog are shown in: always Qt's own widgets, never
 // the desktop's, in Japanese with a Japanese locale; the chosen file type decides the extension a
 // typed name gets, and a typed name that names nothing may still mean a file (see
-// ResolveTypedOpenName). Every name it returns is one the user saw.
+// ResolveTypedOpenName). Its list shows the names Qt cannot list (TJapaneseFileModel), and
+// choosing one takes the file's own bytes. Its button is enabled for whatever a click would take:
+// Qt's own test knows only the names in Qt's list. Every name it returns is one the user saw.
 #pragma once
 
+#include "dialogs/JapaneseFileModel.h"
 #include "files/FileName.h"
 
 #include <QFileDialog>
+#include <QPushButton>
 #include <QStringList>
 
 class TFileDialogBox : public QFileDialog {
@@ -23,12 +27,22 @@ public:
 
     void accept() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QString TypedPath() const;
     QString ChosenSuffix() const;  // the extension the chosen type gives a name without one
     bool AcceptResolvedName();
     bool RefuseReplacementCharacters();
+    bool RefuseTooLongName();
+    bool ClickWouldTake() const;
+    void WatchTheList();
+    void TakeUnlistedSelection();
+    bool ActivateUnlisted(const QModelIndex& index);
 
+    TJapaneseFileModel* list_;
+    QPushButton* button_ = nullptr;  // Open or Save
     QStringList filters_;
     QStringList suffixes_;
     TFileName chosen_;

@@ -4,6 +4,7 @@
 #include "app/TForm1.h"
 #include "interaction/CoordinateRange.h"
 #include "interaction/FaceCreation.h"
+#include "interaction/HoverTip.h"
 #include "view/Matrix3.h"
 #include "view/Unprojection.h"
 
@@ -387,6 +388,7 @@ void TForm1::FormMouseMove(QObject*, bool, int X, int Y)
     }
     FLastX = X;
     FLastY = Y;
+    FollowHover(*this, X, Y);
 }
 
 void TForm1::FormMouseUp(QObject*, TMouseButton, bool, int, int)
