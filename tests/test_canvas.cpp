@@ -584,8 +584,7 @@ TEST(CanvasPolygon, ALineDrawnAgainIsLeftOut)
 }
 
 // A face's marks drawn in its Polygon call are the marks FillRects draws after it: on the image,
-// across its edges, far off it and at the ends of the int32 range; call by call, and on a frame
-// large enough to be drawn in strips.
+// across its edges, far off it and at the ends of the int32 range; on a small frame and a large one.
 TEST(CanvasPolygon, MarksInTheSameCallAreTheMarksFillRectsDrawsAfterIt)
 {
     random_canvas::Draw draw(20261227);
@@ -666,6 +665,55 @@ TEST(CanvasBitmap, StartsWhiteWithBlackCopyPenAndWhiteSolidBrush)
     EXPECT_EQ(canvas.Pen.Width, 1);
     EXPECT_EQ(canvas.Brush.Color, clWhite);
     EXPECT_EQ(canvas.Brush.Style, bsSolid);
+}
+
+// A bitmap drawn on again is whitened only where its canvas drew (the tiles its calls touched, and
+// its lines walked again in white), in place, yet every frame starts all white with a fresh pen
+// and brush: after random calls of every verb, after pixels written by other means, and after the
+// image was shared out and drawn on again (which gives the bitmap pixels of its own).
+TEST(CanvasBitmap, AFrameStartedOnAReusedBitmapIsWhiteWhateverTheFramesBeforeDrew)
+{
+    random_canvas::Draw draw(20261226);
+    for (const QSize size : {QSize(1000, 777), QSize(300, 170)}) {  // the last tiles stick out of the frame
+        const int width = size.width(), height = size.height();
+        TBitmap bitmap(width, height);
+        for (int frame = 0; frame < 8; ++frame) {
+            for (int op = 0; op < 40; ++op)
+                random_canvas::DrawOperation(bitmap.Canvas(), random_canvas::Draw(draw.random()), width, height);
+            TRect marks[3];
+            TColor colours[3];
+            for (int k = 0; k < 3; ++k) {
+                const int x = draw.Coordinate(width), y = draw.Coordinate(height);
+                marks[k] = TRect{x - 1, y - 1, x + 2, y + 2};
+                colours[k] = draw.Colour();
+            }
+            bitmap.Canvas().FillRects(marks, colours, 3);
+            const TPoint face[4] = {{draw.Coordinate(width), draw.Coordinate(height)},
+                                    {draw.Coordinate(width), draw.Coordinate(height)},
+                                    {draw.Coordinate(width), draw.Coordinate(height)},
+                                    {draw.Coordinate(width), draw.Coordinate(height)}};
+            bitmap.Canvas().Polygon(face, 4, TEdgesDrawnAgain{}, 15u, colours);
+            bitmap.Canvas().Draw(draw.Int(-20, width), draw.Int(-20, height), Patterned(30, 20));
+            QImage shared;
+            if (frame == 5)
+                bitmap.ImageToWrite().setPixel(draw.Int(0, width - 1), draw.Int(0, height - 1), 0xFF123456u);
+            if (frame == 6) {
+                shared = bitmap.Image();
+                bitmap.Canvas().FillRect(TRect{0, 0, 2, 2});
+            }
+            const uchar* pixels = bitmap.Image().constBits();
+            bitmap.StartFrame();
+            const TPoint line[2] = {{draw.Int(0, width - 1), draw.Int(0, height - 1)},
+                                    {draw.Int(0, width - 1), draw.Int(0, height - 1)}};
+            EXPECT_EQ(bitmap.Canvas().Pen.Mode, pmCopy);
+            EXPECT_EQ(bitmap.Canvas().Brush.Style, bsSolid);
+            bitmap.Canvas().Polyline(line, 2);
+            QImage expected = Blank(width, height, clWhite);
+            TCanvas(expected).Polyline(line, 2);
+            EXPECT_EQ(bitmap.Image().constBits(), pixels) << width << ", frame " << frame;  // drawn in place
+            ASSERT_TRUE(bitmap.Image() == expected) << width << ", frame " << frame;
+        }
+    }
 }
 
 TEST(CanvasBitmap, EmptyBitmapsTakeEveryVerbAndDrawNothing)
