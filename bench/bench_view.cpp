@@ -1,7 +1,6 @@
 // Speed of what runs on every mouse move: Redraw of each benchmark model at both sizes, with the
 // references its ratios are taken against in the same run, the two pickers, and the clean-up.
 #include "BenchModels.h"
-#include "drawing/StripWorkers.h"
 #include "drawing/TCanvas.h"
 #include "view/Projection.h"
 
@@ -11,7 +10,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <random>
 #include <utility>
@@ -163,65 +161,52 @@ void FillRows(QImage& image, int top, int bottom, QRgb colour)
     rows.fill(colour);
 }
 
-// Each strip of a frame of this size to the thread Redraw would draw it on, as Redraw spreads them.
-void InStrips(BenchSize size, const std::function<void(int top, int bottom)>& work)
-{
-    const TFrameStrips strips = FrameStrips(size.width, size.height);
-    if (strips.count <= 1)
-        return work(0, size.height);
-    StripWorkers::RunAsBefore(strips.count, [&](int k) { work(k * strips.rows, (k + 1) * strips.rows); });
-}
-
-// The frame's floor: every pixel of a frame of the same size written once, on the threads Redraw
-// may use, strip by strip as it draws. Redraw hands its bitmap over, so no copy belongs here.
+// The frame's floor: what a shown frame costs at least, on the one thread that draws it: every
+// pixel of a frame of the same size cleared, then the frame copied once into another image, as
+// the paint copies it into the window.
 void FrameFloor(benchmark::State& state, BenchSize size)
 {
-    QImage frame(size.width, size.height, QImage::Format_RGB32);
+    QImage frame(size.width, size.height, QImage::Format_RGB32), window(frame.size(), QImage::Format_RGB32);
     for (auto _ : state) {
-        InStrips(size, [&](int top, int bottom) { FillRows(frame, top, bottom, 0xffffffffu); });
-        benchmark::DoNotOptimize(frame.constBits());
+        FillRows(frame, 0, size.height, 0xffffffffu);
+        std::memcpy(window.bits(), std::as_const(frame).bits(), std::size_t(frame.sizeInBytes()));
+        benchmark::DoNotOptimize(window.constBits());
     }
 }
 
 // What the covering faces' spans amount to: each face fills the whole frame, so a plain fill of
-// every row once per face, in drawing order, strip by strip on the threads Redraw may use.
+// every row once per face, in drawing order.
 void PlainSpans(benchmark::State& state, BenchSize size)
 {
     auto form = MakeBenchForm(BenchModel::Covering, size);
     QImage image(size.width, size.height, QImage::Format_RGB32);
     const int faces = form->FFaceCount;
     for (auto _ : state) {
-        InStrips(size, [&](int top, int bottom) {
-            for (int f = 0; f < faces; ++f)
-                FillRows(image, top, bottom, qRgb(0, 255, f * 255 / faces));
-        });
+        for (int f = 0; f < faces; ++f)
+            FillRows(image, 0, size.height, qRgb(0, 255, f * 255 / faces));
         benchmark::DoNotOptimize(image.constBits());
     }
 }
 
-// Frames drawn on several threads are timed by the wall clock, with the CPU time of every thread
-// beside it.
-benchmark::internal::Benchmark* Timed(benchmark::internal::Benchmark* b, BenchSize size)
+// Frames are timed by the wall clock, with the CPU time of every thread of the process beside it:
+// one thread draws a frame, and the two must agree.
+benchmark::internal::Benchmark* Timed(benchmark::internal::Benchmark* b)
 {
-    b->Unit(benchmark::kMillisecond);
-    if (FrameStrips(size.width, size.height).count > 1)
-        b->MeasureProcessCPUTime()->UseRealTime();
-    return b;
+    return b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 }
 
 [[maybe_unused]] const bool registered = [] {
     for (const BenchSize size : BenchSizes()) {
         for (const BenchModelInfo& m : BenchModels()) {
             const std::string suffix = std::string("/") + m.name + "/" + size.Name();
-            Timed(benchmark::RegisterBenchmark(("Redraw" + suffix).c_str(), Redraw, m.model, size), size);
+            Timed(benchmark::RegisterBenchmark(("Redraw" + suffix).c_str(), Redraw, m.model, size));
             benchmark::RegisterBenchmark(("QPainter" + suffix).c_str(), QPainterReference, m.model, size)
                 ->Unit(benchmark::kMillisecond);
             if (m.realistic)
-                Timed(benchmark::RegisterBenchmark(("RedrawTurning" + suffix).c_str(), RedrawTurning, m.model, size),
-                      size);
+                Timed(benchmark::RegisterBenchmark(("RedrawTurning" + suffix).c_str(), RedrawTurning, m.model, size));
         }
-        Timed(benchmark::RegisterBenchmark(("FrameFloor/" + size.Name()).c_str(), FrameFloor, size), size);
-        Timed(benchmark::RegisterBenchmark(("PlainSpans/Covering/" + size.Name()).c_str(), PlainSpans, size), size);
+        Timed(benchmark::RegisterBenchmark(("FrameFloor/" + size.Name()).c_str(), FrameFloor, size));
+        Timed(benchmark::RegisterBenchmark(("PlainSpans/Covering/" + size.Name()).c_str(), PlainSpans, size));
     }
     return true;
 }();

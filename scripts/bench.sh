@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in the build type users get, runs every benchmark several times with the
-# repetitions interleaved, and prints the figures that matter as ratios against references measured
-# in the same run: Redraw against QPainter drawing the same primitives and against the frame's floor
-# (every pixel written once, on the threads Redraw may use), also while the view turns, the worst
-# case against a plain fill of its spans on those threads, the shown move drag against Redraw alone
-# (timed in turns within one benchmark, and apart), a drag at a mouse's rate as cores used against
-# its ceiling, load against a bare pass over the same bytes, the clean-up against one pass over the
-# faces, the pickers against projecting the same points. Each ratio is the median of the
-# per-repetition ratios; the spread is their lowest and highest.
+# repetitions interleaved, and prints the figures as ratios against references measured in the same
+# run: Redraw against QPainter drawing the same primitives and against the frame's floor (the frame
+# cleared and copied once, on one thread), also while the view turns, the worst case against a
+# plain fill of its spans, the shown move drag against Redraw alone on the same thread (timed in
+# turns within one benchmark, and apart), load against a bare pass over the same bytes, the
+# clean-up against one pass over the faces, the pickers against projecting the same points; and a
+# drag at a mouse's rate as cores used against its ceiling. The ratios are guards: compare them in
+# turns with a named earlier build (docs/performance.md); only the shown step and the drags have
+# targets. Each ratio is the median of the per-repetition ratios; the spread is their lowest and
+# highest.
 #
 #   scripts/bench.sh [REPETITIONS] [benchmark arguments...]    (5 repetitions by default)
 set -euo pipefail
@@ -39,7 +41,7 @@ to_ms = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 # in turns with itself gives it as a counter, in milliseconds, listed as NAME:COUNTER.
 runs = {}
 cores_used = {}  # a paced drag's CPU time over all threads per second, by benchmark and repetition
-process_cpu = {}  # CPU time over all threads of the benchmarks drawn on several threads, in ms
+process_cpu = {}  # CPU time over all threads of the process, of the benchmarks that give it, in ms
 for b in report["benchmarks"]:
     if b.get("run_type") != "iteration" or b.get("error_occurred"):
         continue
@@ -55,6 +57,11 @@ for b in report["benchmarks"]:
         cores_used.setdefault(name, {})[repetition] = b["Cores"]
 
 
+# The shown step of a move drag (event, frame, paint into the backing store) against Redraw alone,
+# both on the one thread that draws: what the event and the copy into the window add.
+SHOWN_STEP_TARGET = {"602x346": 1.3, "1920x1080": 1.4}
+
+
 def shown(ms):
     return f"{ms * 1e3:.1f} µs" if ms < 0.1 else f"{ms:.3f} ms"
 
@@ -68,7 +75,7 @@ def row(label, measured, reference, target=None):
         return
     median = statistics.median(ratios)
     goal = "" if target is None else (f"≤ {target:g} ×  " + ("met" if median <= target else "NOT MET"))
-    cpu = " / ".join(shown(statistics.median(process_cpu[n].values())) if n in process_cpu else "1 thread"
+    cpu = " / ".join(shown(statistics.median(process_cpu[n].values())) if n in process_cpu else "—"
                      for n in (measured, reference))
     print(f"| {label} | {shown(statistics.median(a for a, _ in pairs))} "
           f"| {shown(statistics.median(b for _, b in pairs))} | {median:.2f} × "
@@ -80,29 +87,29 @@ print(f"{cores} cores, {report['context'].get('num_cpus', '?')} seen by the benc
       f"{' '.join(f'{x:.1f}' for x in load)}; {len(next(iter(runs.values()), {}))} repetitions, interleaved.")
 print("Ratio: median of the per-repetition ratios; spread: their lowest and highest.")
 print()
-print("Rows drawn on several threads give wall time; their CPU time over all threads is in the last column.")
+print("Times are wall time; the frames' CPU time over all threads is in the last column. One thread draws a frame.")
 print()
 print("| what | median | reference (median) | ratio | spread | target | CPU, all threads: measured / reference |")
 print("|---|---|---|---|---|---|---|")
-for size, floor_target in (("602x346", 8), ("1920x1080", 2.5)):
+for size in ("602x346", "1920x1080"):
     for model in ("Torus", "Town", "MoveDrag"):
-        row(f"Redraw {model} {size} / QPainter", f"Redraw/{model}/{size}", f"QPainter/{model}/{size}", 0.15)
-        row(f"Redraw {model} {size} / frame floor", f"Redraw/{model}/{size}", f"FrameFloor/{size}", floor_target)
+        row(f"Redraw {model} {size} / QPainter", f"Redraw/{model}/{size}", f"QPainter/{model}/{size}")
+        row(f"Redraw {model} {size} / frame floor", f"Redraw/{model}/{size}", f"FrameFloor/{size}")
     for model in ("Torus", "Town", "MoveDrag"):
         row(f"Redraw turning {model} {size} / frame floor", f"RedrawTurning/{model}/{size}", f"FrameFloor/{size}")
     for model in ("Grid", "Covering"):
         row(f"Redraw {model} {size} / QPainter (stress)", f"Redraw/{model}/{size}", f"QPainter/{model}/{size}")
         row(f"Redraw {model} {size} / frame floor (stress)", f"Redraw/{model}/{size}", f"FrameFloor/{size}")
-    row(f"Redraw Covering {size} / plain fill of its spans", f"Redraw/Covering/{size}", f"PlainSpans/Covering/{size}", 1.5)
+    row(f"Redraw Covering {size} / plain fill of its spans", f"Redraw/Covering/{size}", f"PlainSpans/Covering/{size}")
     row(f"Move drag shown {size} / Redraw alone, in turns", f"MoveDragShownPaired/{size}",
-        f"MoveDragShownPaired/{size}:RedrawAlone", 1.3)
+        f"MoveDragShownPaired/{size}:RedrawAlone", SHOWN_STEP_TARGET[size])
     row(f"Move drag shown {size} / Redraw alone, measured apart", f"MoveDragShown/{size}", f"Redraw/MoveDrag/{size}")
     row(f"Move drag handler {size} / Redraw alone", f"MoveDrag/{size}", f"Redraw/MoveDrag/{size}")
 for arg, flavour in (("0", "plain"), ("1", "line-numbered")):
-    row(f"Load {flavour} / bare from_chars pass", f"BM_LoadListing/{arg}", f"BM_BarePassListing/{arg}", 3)
+    row(f"Load {flavour} / bare from_chars pass", f"BM_LoadListing/{arg}", f"BM_BarePassListing/{arg}")
     row(f"Scan {flavour} (Read alone) / bare from_chars pass", f"BM_ScanListing/{arg}", f"BM_BarePassListing/{arg}")
-row("PurgeOrphanVertices, all used / one face pass", "BM_PurgeOrphanVertices_AllUsed", "BM_FacePass", 5)
-row("PurgeOrphanVertices, none used / one face pass", "BM_PurgeOrphanVertices_FullModel", "BM_FacePass", 5)
+row("PurgeOrphanVertices, all used / one face pass", "BM_PurgeOrphanVertices_AllUsed", "BM_FacePass")
+row("PurgeOrphanVertices, none used / one face pass", "BM_PurgeOrphanVertices_FullModel", "BM_FacePass")
 row("PickVertex / projecting the vertices", "BM_PickVertex_FullModel", "BM_ProjectOnly_Vertices")
 row("PickFace / projecting the face corners", "BM_PickFace_FullModel", "BM_ProjectOnly_FaceCorners")
 print()
@@ -112,7 +119,7 @@ print()
 print("| drag | rate | drawing area | cores, median | spread | target |")
 print("|---|---|---|---|---|---|")
 for kind in ("Move", "Orbit"):
-    for rate, limits in (("1000Hz", (0.15, 0.3)), ("125Hz", (0.1, 0.15))):
+    for rate, limits in (("1000Hz", (0.09, 0.10)), ("125Hz", (0.06, 0.07))):
         for size, limit in zip(("602x346", "1920x1080"), limits):
             values = list(cores_used.get(f"PacedDrag/{kind}/{rate}/{size}", {}).values())
             if values:

@@ -598,8 +598,7 @@ TEST(CanvasPolygon, ALineDrawnAgainIsLeftOut)
 }
 
 // A face's marks drawn in its Polygon call are the marks FillRects draws after it: on the image,
-// across its edges, far off it and at the ends of the int32 range; call by call, and on a frame
-// large enough to be drawn in strips.
+// across its edges, far off it and at the ends of the int32 range; on a small frame and a large one.
 TEST(CanvasPolygon, MarksInTheSameCallAreTheMarksFillRectsDrawsAfterIt)
 {
     random_canvas::Draw draw(20261227);
@@ -679,6 +678,62 @@ TEST(CanvasBitmap, StartsWhiteWithBlackCopyPenAndWhiteSolidBrush)
     EXPECT_EQ(canvas.Pen.Width, 1);
     EXPECT_EQ(canvas.Brush.Color, clWhite);
     EXPECT_EQ(canvas.Brush.Style, bsSolid);
+}
+
+// A bitmap drawn on again is whitened only where its canvas drew (the tiles its calls touched, and
+// its lines walked again in white), in place, yet every frame starts all white with a fresh pen
+// and brush: after small calls of every verb here and there, now and then random calls anywhere,
+// after pixels written by other means, and after the image was shared out and drawn on again
+// (which gives the bitmap pixels of its own).
+TEST(CanvasBitmap, AFrameStartedOnAReusedBitmapIsWhiteWhateverTheFramesBeforeDrew)
+{
+    random_canvas::Draw draw(20261226);
+    for (const QSize size : {QSize(1000, 777), QSize(300, 170)}) {  // the last tiles stick out of the frame
+        const int width = size.width(), height = size.height();
+        TBitmap bitmap(width, height);
+        TCanvas& canvas = bitmap.Canvas();
+        for (int frame = 0; frame < 24; ++frame) {
+            const auto near = [&](TPoint at, int reach) {
+                return TPoint{at.x + draw.Int(-reach, reach), at.y + draw.Int(-reach, reach)};
+            };
+            const auto somewhere = [&] { return TPoint{draw.Int(-3, width + 2), draw.Int(-3, height + 2)}; };
+            if (frame % 6 == 5)
+                random_canvas::DrawOperation(canvas, random_canvas::Draw(draw.random()), width, height);
+            canvas.Pen.Mode = static_cast<TPenMode>(draw.Int(0, 2));
+            canvas.Pen.Color = canvas.Brush.Color = draw.Colour();
+            canvas.Brush.Style = draw.Chance(50) ? bsSolid : bsFDiagonal;
+            const TPoint at = somewhere();
+            const TRect mark{at.x - 1, at.y - 1, at.x + 2, at.y + 2};
+            const TColor colours[4] = {draw.Colour(), draw.Colour(), draw.Colour(), draw.Colour()};
+            canvas.FillRects(&mark, colours, 1);
+            const TPoint face[4] = {near(at, 12), near(at, 12), near(at, 12), near(at, 12)};
+            canvas.Polygon(face, 4, TEdgesDrawnAgain{}, unsigned(draw.Int(1, 15)), colours);
+            const TPoint from = somewhere();
+            const TPoint lines[3] = {from, near(from, 9), somewhere()};  // the last one long and thin
+            canvas.Polyline(lines, 3);
+            const TPoint corner = somewhere();
+            canvas.Rectangle(corner.x, corner.y, corner.x + draw.Int(-9, 9), corner.y + draw.Int(-9, 9));
+            canvas.FillRect(TRect{corner.x, corner.y, corner.x + 5, corner.y + 4});
+            canvas.Draw(draw.Int(-20, width), draw.Int(-20, height), Patterned(7, 5));
+            QImage shared;
+            if (frame == 10)
+                bitmap.ImageToWrite().setPixel(draw.Int(0, width - 1), draw.Int(0, height - 1), 0xFF123456u);
+            if (frame == 16) {
+                shared = bitmap.Image();
+                canvas.FillRect(TRect{0, 0, 2, 2});
+            }
+            const uchar* pixels = bitmap.Image().constBits();
+            bitmap.StartFrame();
+            EXPECT_EQ(canvas.Pen.Mode, pmCopy);
+            EXPECT_EQ(canvas.Brush.Style, bsSolid);
+            const TPoint line[2] = {somewhere(), somewhere()};
+            canvas.Polyline(line, 2);
+            QImage expected = Blank(width, height, clWhite);
+            TCanvas(expected).Polyline(line, 2);
+            EXPECT_EQ(bitmap.Image().constBits(), pixels) << width << ", frame " << frame;  // drawn in place
+            ASSERT_TRUE(bitmap.Image() == expected) << width << ", frame " << frame;
+        }
+    }
 }
 
 TEST(CanvasBitmap, EmptyBitmapsTakeEveryVerbAndDrawNothing)

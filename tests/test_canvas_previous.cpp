@@ -98,19 +98,15 @@ TEST(CanvasAgainstPrevious, RectanglesInOneCallGiveThePixelsOfOneFillEach)
 
 // Faces within the image, small as a model's are and now and then as large as the image, of every
 // shape four corners take: convex, bent in, crossed, with level edges or all on one row. Drawn
-// call by call, on frames short enough to step every edge in fixed point and on taller ones, and
-// in strips, on the frame of the largest size.
+// on frames short enough to step every edge in fixed point and on taller ones.
 TEST(CanvasAgainstPrevious, FacesWithinTheImageGiveTheSamePixels)
 {
     Draw draw(20261226);
     for (const QSize size : {QSize(40, 30), QSize(602, 346), QSize(500, 1100), QSize(1920, 1080)}) {
         const int width = size.width(), height = size.height();
         QImage ours = Patterned(width, height), previous = ours.copy();
-        TBitmap inStrips(width, height);
-        QImage previousOnWhite(size, QImage::Format_RGB32);
-        previousOnWhite.fill(Qt::white);
         TCanvas canvas(ours);
-        ReferenceRasterizer reference(previous), referenceOnWhite(previousOnWhite);
+        ReferenceRasterizer reference(previous);
         for (int face = 0; face < 400; ++face) {
             const int reach = draw.Chance(85) ? draw.Int(1, 24) : std::max(width, height);
             const int x = draw.Int(0, width - 1), y = draw.Int(0, height - 1);
@@ -123,15 +119,11 @@ TEST(CanvasAgainstPrevious, FacesWithinTheImageGiveTheSamePixels)
                     corner.y = corners[draw.Int(0, 3)].y;
             const TPen pen{draw.Colour()};
             const TBrush brush{draw.Colour(), draw.Chance(50) ? bsSolid : bsFDiagonal};
-            canvas.Pen = inStrips.Canvas().Pen = reference.Pen = referenceOnWhite.Pen = pen;
-            canvas.Brush = inStrips.Canvas().Brush = reference.Brush = referenceOnWhite.Brush = brush;
+            canvas.Pen = reference.Pen = pen;
+            canvas.Brush = reference.Brush = brush;
             canvas.Polygon(corners, 4);
-            inStrips.Canvas().Polygon(corners, 4);
             reference.Polygon(corners, 4);
-            referenceOnWhite.Polygon(corners, 4);
         }
-        const QString name = QStringLiteral("faces-%1x%2").arg(width).arg(height);
-        EXPECT_TRUE(SamePixels(ours, previous, name));
-        EXPECT_TRUE(SamePixels(inStrips.Image(), previousOnWhite, name + QStringLiteral("-in-strips")));
+        EXPECT_TRUE(SamePixels(ours, previous, QStringLiteral("faces-%1x%2").arg(width).arg(height)));
     }
 }

@@ -145,9 +145,9 @@ TEST(RendererRecorded, RandomModelsGiveTheRecordedPixels)
     }
 }
 
-// A frame of 1920 x 1080 is drawn in strips on several threads and finished when it is shown:
-// full-size random models and meshes at that size pin the pixels of that path as a whole.
-TEST(RendererRecorded, FullHdFramesDrawnInStripsGiveTheRecordedPixels)
+// Full-size random models and meshes at 1920 x 1080, zoomed to fill the frame: frames of many more
+// tiles than the small cases have.
+TEST(RendererRecorded, FullHdFramesGiveTheRecordedPixels)
 {
     for (int n = 0; n < RecordedFullHdCases; ++n) {
         auto form = MakeForm();
@@ -157,7 +157,7 @@ TEST(RendererRecorded, FullHdFramesDrawnInStripsGiveTheRecordedPixels)
             BuildCase(*form, 9 + 10 * (n / 2), fullHd);
         else
             BuildMeshCase(*form, 100 + n, fullHd);
-        form->FScale *= 3.0f;  // the view filled, across every strip
+        form->FScale *= 3.0f;  // the view filled
         form->Redraw();
         EXPECT_TRUE(image_comparison::SameAsRecorded(form->PaintBox1->Screen(), RecordedFullHdPath(n))) << "case " << n;
     }

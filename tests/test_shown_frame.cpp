@@ -2,14 +2,12 @@
 // backing store, which grabbing a window reads on the offscreen platform) is always the whole
 // frame the renderer drew.
 #include "ImageComparison.h"
-#include "PatternedImage.h"
 #include "PointerHarness.h"
 
 #include "drawing/FramePacer.h"
 
 #include <QElapsedTimer>
 #include <QPaintEvent>
-#include <QPainter>
 #include <QScreen>
 
 #include <cmath>
@@ -243,7 +241,7 @@ void ShownFrame::Walk(unsigned seed, int episodes)
 
 TEST_F(ShownFrame, WindowShowsTheWholeFrameAfterEveryStep) { Walk(20261222, 12); }
 
-// Large enough to be drawn in strips on several threads.
+// A frame of more than half a megapixel, whose repaints copy more than the caches hold.
 TEST_F(ShownFrame, LargeWindowShowsTheWholeFrameAfterEveryStep)
 {
     form->resize(form->size() + QSize(520, 400));
@@ -252,9 +250,9 @@ TEST_F(ShownFrame, LargeWindowShowsTheWholeFrameAfterEveryStep)
     Walk(20261227, 3);
 }
 
-// A large frame is handed to the drawing area before it is drawn. Frames that follow each other
-// before a paint, and lines drawn onto the screen over one, must find it drawn.
-TEST_F(ShownFrame, LargeFramesShownBeforeTheyAreDrawnAreDrawnInOrder)
+// Frames that follow each other before a paint show the last, and lines drawn onto the screen
+// after a Redraw go over the frame it asked for.
+TEST_F(ShownFrame, LargeFramesAskedForBeforeAPaintAreShownInOrder)
 {
     form->resize(form->size() + QSize(520, 400));
     Settle();
@@ -567,33 +565,3 @@ TEST_F(ShownFrame, FacesTheSortReordersAreRepaintedThoughNothingElseOfThemChange
 }
 
 }  // namespace
-
-// A frame drawn in strips is copied straight onto the image a paint goes to, when its pixels can
-// be: where the paint puts the widget, within the image and the region asked for, as the painter
-// would put it. Onto other images (here: alpha not premultiplied) the painter puts it.
-TEST(ShownInStrips, ARenderedFrameLandsWhereThePainterPutsIt)
-{
-    TPaintBox box;
-    box.resize(1000, 600);
-    ASSERT_GT(FrameStrips(box.width(), box.height()).count, 1);
-    box.Show(Patterned(box.width(), box.height()));
-    const QRegion parts = QRegion(10, 20, 400, 300) + QRegion(500, 350, 480, 240);
-    for (const QImage::Format format :
-         {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32})
-        for (const QPoint offset : {QPoint(0, 0), QPoint(-37, 25), QPoint(140, -310)})
-            for (const QRegion& source : {QRegion(), parts}) {
-                QImage rendered(720, 520, format);
-                rendered.fill(Qt::blue);
-                QImage expected = rendered.copy();
-                box.render(&rendered, offset, source, {});
-                // The region's corner goes to the offset.
-                const QRegion area = source.isEmpty() ? QRegion(box.rect()) : source;
-                const QPoint at = offset - area.boundingRect().topLeft();
-                QPainter painter(&expected);
-                painter.setClipRegion(area.translated(at));
-                painter.drawImage(at, std::as_const(box).Screen());
-                painter.end();
-                ASSERT_EQ(rendered, expected) << "format " << format << " at " << offset.x() << ", " << offset.y()
-                                              << (source.isEmpty() ? "" : ", two parts");
-            }
-}

@@ -6,9 +6,8 @@
 // weston's headless backend has no seat, so no pointer: the run with the pointer puts weston on
 // a virtual X display (Xvfb) and moves the X pointer with xdotool, which weston passes on to its
 // client as Wayland pointer events. Kiosk shell makes the window fill the output from its origin.
-// The headless run scales its output by 2, as on a high-density screen: the frame cannot be
-// copied straight into a backing store of two device pixels per pixel, and goes through QPainter.
-// The other run's window is large enough to be drawn in strips, which are copied straight in.
+// The headless run scales its output by 2, as on a high-density screen, where QPainter puts each
+// pixel of the frame on two by two device pixels.
 #include "ImageComparison.h"
 #include "QmrRunner.h"
 #include "WestonCompositor.h"
@@ -18,7 +17,6 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-#include <iostream>
 
 namespace {
 
@@ -126,16 +124,13 @@ TEST_F(WaylandWindow, OpensAListingShowsItsFrameAndTakesThePointer)
         const std::string context = std::string(run.what) + "\n" + report.join('\n').toStdString();
         EXPECT_TRUE(report.contains(QStringLiteral("platform wayland"))) << context;
         EXPECT_TRUE(report.contains(QStringLiteral("caption cube.b - Quelmora"))) << context;
-        // Premultiplied ARGB holds the frame's opaque pixels as the same bytes: the straight copy
-        // takes it at one device pixel per pixel.
+        // The backing store the compositor is handed: premultiplied ARGB, at the output's scale.
         EXPECT_TRUE(report.contains(QStringLiteral("backing store image format %1 ratio %2")
                                         .arg(int(QImage::Format_ARGB32_Premultiplied))
                                         .arg(run.ratio)))
             << context;
         const QSize area = DrawingAreaSize(report);
         ASSERT_FALSE(area.isEmpty()) << context;
-        if (run.ratio == 1 && FrameStrips(area.width(), area.height()).count < 2)
-            std::cout << "note: one drawing thread here, so the frame went through QPainter\n";
 
         const QImage shown(out.filePath(QStringLiteral("shown.png")));
         EXPECT_EQ(Difference(shown, Rendered(area, run.ratio, false, out.filePath(QStringLiteral("expected.png"))),

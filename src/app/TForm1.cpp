@@ -6,6 +6,7 @@
 #include "app/TClientArea.h"
 #include "app/ToolIcons.h"
 #include "drawing/FramePacer.h"
+#include "view/FrameProjection.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -55,7 +56,7 @@ void SetHelpContext(QAction* action, int context) { action->setProperty("HelpCon
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), frameProjection_(std::make_unique<TFrameProjection>())
 {
     CreateComponents();
     WireComponents();

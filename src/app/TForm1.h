@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class FramePacer;
 class QAction;
@@ -34,6 +35,7 @@ class QToolBar;
 class QVBoxLayout;
 class ListingScanVisitor;
 class TClientArea;
+struct TFrameProjection;
 
 constexpr int MaxVertices = 1000;  // live vertices 0 <= i < FVertexCount <= MaxVertices
 constexpr int MaxFaces = 1000;     // live faces 0 <= f < FFaceCount <= MaxFaces
@@ -271,10 +273,14 @@ private:
 
     // The frame of the current state, drawn when the frame pacer says: view/Renderer.cpp
     void DrawFrame();
-    // The view rotation from FPitch and FYaw, the origin at the drawing area's centre, as both
-    // Redraw and the frame set them: view/PacedRedraw.cpp
+    // The view rotation from FPitch and FYaw, the origin at the drawing area's centre:
+    // view/PacedRedraw.cpp
     void SetViewOfDrawingArea();
+    // The view set and the frame projected, once for Redraw and the frame it asks for:
+    // view/FrameProjection.cpp
+    void ProjectFrame();
 
     TClientArea* clientArea_ = nullptr;
     FramePacer* framePacer_ = nullptr;  // owned by PaintBox1
+    std::unique_ptr<TFrameProjection> frameProjection_;
 };

@@ -18,27 +18,22 @@
 // Lines use our own Bresenham; polygon interiors our own even-odd scanline fill that samples pixel
 // centres, a centre exactly on an edge counting as inside on the edge's left and outside on its
 // right, so faces sharing an edge neither overlap nor leave a gap.
-// The canvas holds the pen, the brush and the frame's state; the rasterizer behind it lives in
-// src/raster, one routine a file, each stating its rule and which other paths give its pixels.
+// The canvas holds the pen, the brush and what it drew on its image since the image was last white;
+// the rasterizer behind it lives in src/raster, one routine a file, each stating its rule and which
+// other paths give its pixels. One thread draws a frame, call by call.
 #pragma once
 
 #include "raster/Geometry.h"
 #include "raster/TColor.h"
-#include "raster/FrameStrips.h"
 #include "raster/PenAndBrush.h"
 #include "raster/TileMask.h"
 
 #include <QImage>
 
 #include <cstdint>
-#include <functional>
-#include <memory>
-#include <utility>
-#include <vector>
 
 // What a canvas remembers of its image between calls: the size and line length of the image whose
-// cache key carried this serial number; and, while a frame is drawn call by call, the pixels taken
-// at its start.
+// cache key carried this serial number; and, while a frame is drawn, the pixels taken at its start.
 struct TImageLayout {
     qint64 serial = -1;
     int width = 0;
@@ -48,28 +43,11 @@ struct TImageLayout {
     uchar* held = nullptr;
 };
 
-struct TKeptDrawing;
-
-// A frame's drawing calls that were kept and not drawn yet, handed with its image from the canvas
-// that started the frame to the one that takes the image over (TCanvas::TakeUnfinished, Resume).
-class TUnfinishedDrawing {
-public:
-    TUnfinishedDrawing();
-    ~TUnfinishedDrawing();
-    TUnfinishedDrawing(TUnfinishedDrawing&&) noexcept;
-    TUnfinishedDrawing& operator=(TUnfinishedDrawing&&) noexcept;
-
-private:
-    friend class TCanvas;
-    std::unique_ptr<TKeptDrawing> kept_;
-};
-
 class TCanvas {
 public:
     // The image must be QImage::Format_RGB32 and must outlive the canvas.
-    // Holds no painter and no pixel pointer between calls, so the image may be reassigned.
+    // Holds no painter and no pixel pointer between frames, so the image may be reassigned.
     explicit TCanvas(QImage& image);
-    ~TCanvas();
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
 
@@ -98,62 +76,63 @@ public:
     // Copies the whole source image with its top-left corner at (x, y), clipped.
     void Draw(int x, int y, const QImage& source);
 
-    // Starts a frame on the image: the tiles of notWhite are whitened (all of the image when it
-    // does not fit), then the frame is drawn. On an image large enough to gain from it, the
-    // whitening and the drawing calls from here on are kept, in order, and drawn by Flush in strips
-    // of rows on several threads at once, with the pixels drawing call by call would give; a
-    // smaller image is whitened now and drawn call by call into the pixels taken here. Until Flush,
-    // the image must be reached only through this canvas (Image() flushes); Draw flushes first.
-    void StartFrame(const TTileMask& notWhite);
-    // Ends the frame: draws what was kept, if anything, and goes back to taking the image's pixels
-    // for every call.
-    void Flush();
-    // As Flush; once a strip's rows top..bottom-1 are drawn, calls done(top, bottom) on the thread
-    // that drew them, while they are in its caches. False, and done never called, when nothing was
-    // kept.
-    bool Flush(const std::function<void(int top, int bottom)>& done);
-    // Hands over what was kept of the frame, undrawn, for the canvas its image goes to; this one
-    // takes the image's pixels for every call again.
-    TUnfinishedDrawing TakeUnfinished();
-    // Goes on with a frame another canvas started on the pixels this canvas's image now holds (the
-    // image was moved here): what it kept is drawn by the next Flush. Draws what this one kept first.
-    void Resume(TUnfinishedDrawing&& unfinished);
+    // Starts a frame: the image is made white where this canvas drew since it was last white (all
+    // of it when that is not known: another image, or pixels written by other means), and its
+    // pixels are taken once for every call until EndFrame. Until then the image must be reached
+    // only through this canvas (Image() ends the frame).
+    void StartFrame();
+    void EndFrame() { layout_.held = nullptr; }
+    // The image's pixels were written other than through this canvas: the next frame whitens all.
+    void Forget() { whiteSerial_ = -1; }
 
     QImage& Image()
     {
-        Flush();
+        EndFrame();
         return image_;
     }
     int Width() const { return image_.width(); }
     int Height() const { return image_.height(); }
 
 private:
+    // Marks where a call draws, while the image is known to have been white.
+    void Mark(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom)
+    {
+        if (whiteSerial_ >= 0)
+            notWhite_.Mark(left, top, right, bottom);
+    }
+    void MarkPoints(const TPoint* points, int count, int before, int after);
+
     QImage& image_;
     TImageLayout layout_;
-    std::unique_ptr<TKeptDrawing> kept_;
+    // What may not be white on the image whose serial number is whiteSerial_, -1 when not known.
+    TTileMask notWhite_;
+    qint64 whiteSerial_ = -1;
 };
 
-// An off-screen bitmap: a white RGB32 image with a fresh canvas (black pen, white solid brush).
-// Its canvas starts a frame (TCanvas::StartFrame): a large one is drawn when the image is read, or
-// by the canvas it is handed to unfinished.
+// An off-screen bitmap: a white RGB32 image with its canvas (black pen, white solid brush). A
+// bitmap is drawn on frame after frame: each frame whitens only what the last ones drew.
 class TBitmap {
 public:
-    // Draws into reuse when it is an RGB32 image of this size, so no pixels are allocated; then only
-    // the tiles notWhite marks are whitened, the rest being white already.
-    TBitmap(int width, int height, QImage&& reuse = QImage(), const TTileMask& notWhite = TTileMask());
+    TBitmap(int width, int height);
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;
 
-    QImage& Image() { return canvas_.Image(); }
+    const QImage& Image() { return canvas_.Image(); }
+    // The image to write other than through the canvas: the next frame then whitens all of it.
+    QImage& ImageToWrite()
+    {
+        canvas_.Forget();
+        return canvas_.Image();
+    }
     TCanvas& Canvas() { return canvas_; }
     int Width() const { return image_.width(); }
     int Height() const { return image_.height(); }
-    // Hands the image over before the frame is drawn on it, with what is still to draw (for the
-    // canvas that takes the image, TCanvas::Resume); the bitmap is empty afterwards.
-    QImage TakeUnfinished(TUnfinishedDrawing& rest)
+    // A new frame on this bitmap: white again, with a fresh pen and brush.
+    void StartFrame()
     {
-        rest = canvas_.TakeUnfinished();
-        return std::exchange(image_, QImage());
+        canvas_.Pen = TPen{};
+        canvas_.Brush = TBrush{};
+        canvas_.StartFrame();
     }
 
 private:

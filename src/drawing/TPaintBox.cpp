@@ -2,20 +2,14 @@
 // only where a new frame may differ from the shown one.
 #include "drawing/TPaintBox.h"
 
-#include "drawing/StripWorkers.h"
-
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPaintEvent>
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 #include <limits>
 #include <utility>
 
-// What comparing two frames' records, and copying a frame into the window, work with: kept so that
-// a redraw and its paint allocate nothing.
+// What comparing two frames' records works with: kept so that a redraw allocates nothing.
 struct TPaintBox::ChangeScratch {
     std::vector<std::int32_t> placeOf;   // by item id: its place in the shown frame, or -1
     std::vector<std::int32_t> matched;   // by place in the next frame: where the item, unchanged, was
@@ -23,7 +17,6 @@ struct TPaintBox::ChangeScratch {
     std::vector<char> kept;              // by place in the shown frame: drawn alike and in order in the next
     std::vector<std::int32_t> tails;     // longest increasing run: the last place of a run of each length
     std::vector<std::int32_t> previous;  // and each place's predecessor in its run
-    std::vector<QRect> shownAreas;       // the rectangles of a paint, copied in strips
 };
 
 namespace {
@@ -154,17 +147,15 @@ QImage& TPaintBox::Screen()
     if (OnScreenNeeded)
         OnScreenNeeded();
     MatchScreenToSize();
-    FinishScreen();
     screenIsRecord_ = false;
-    return screen_;
+    return screen_->ImageToWrite();
 }
 
 const QImage& TPaintBox::Screen() const
 {
     if (OnScreenNeeded)
         OnScreenNeeded();
-    FinishScreen();
-    return screen_;
+    return screen_->Image();
 }
 
 TCanvas& TPaintBox::Canvas()
@@ -173,20 +164,7 @@ TCanvas& TPaintBox::Canvas()
         OnScreenNeeded();
     MatchScreenToSize();
     screenIsRecord_ = false;
-    return *canvas_;
-}
-
-// Draws what is still to draw of the screen's frame, done as TCanvas::Flush says; false when
-// nothing was left. A frame that cannot be finished (no memory for a strip's work) stays as far as
-// it got, known to be no frame's.
-bool TPaintBox::FinishScreen(const std::function<void(int top, int bottom)>& done) const noexcept
-{
-    try {
-        return canvas_->Flush(done);
-    } catch (...) {
-        screenIsRecord_ = false;
-        return false;
-    }
+    return screen_->Canvas();
 }
 
 void TPaintBox::Invalidate() { ShowArea(rect()); }
@@ -203,37 +181,26 @@ void TPaintBox::ShowArea(const QRect& area)
 }
 
 // Makes frame the screen when it fits, keeping the old screen as the spare; false when it was
-// copied onto the screen instead.
-bool TPaintBox::Replace(QImage&& frame, TUnfinishedDrawing&& rest)
+// copied onto the screen instead. The screen's canvas keeps the pen and brush it had.
+bool TPaintBox::Replace(std::unique_ptr<TBitmap> frame)
 {
     MatchScreenToSize();
-    FinishScreen();  // the spare must hold the frame its record tells of
-    if (frame.size() == screen_.size() && frame.format() == screen_.format()) {
-        std::swap(screen_, frame);
-        spare_ = std::move(frame);
-        spareIsRecord_ = screenIsRecord_;
-        canvas_->Resume(std::move(rest));
+    const TPen pen = screen_->Canvas().Pen;
+    const TBrush brush = screen_->Canvas().Brush;
+    if (frame->Width() == screen_->Width() && frame->Height() == screen_->Height()) {
+        spare_ = std::exchange(screen_, std::move(frame));
+        screen_->Canvas().Pen = pen;
+        screen_->Canvas().Brush = brush;
         return true;
     }
-    TCanvas finishing(frame);
-    finishing.Resume(std::move(rest));
-    finishing.Flush();
-    canvas_->Draw(0, 0, frame);
+    screen_->Canvas().Draw(0, 0, frame->Image());
     return false;
 }
 
-void TPaintBox::Show(QImage&& frame)
-{
-    Replace(std::move(frame), TUnfinishedDrawing());
-    spareIsRecord_ = false;  // its record stays record_, which the next frame's record replaces
-    screenIsRecord_ = false;
-    Invalidate();
-}
-
-void TPaintBox::Show(QImage&& frame, TFrameRecord&& record, TUnfinishedDrawing&& rest)
+void TPaintBox::Show(std::unique_ptr<TBitmap> frame, TFrameRecord&& record)
 {
     const bool known = screenIsRecord_ && windowIsScreen_;
-    const bool replaced = Replace(std::move(frame), std::move(rest));
+    const bool replaced = Replace(std::move(frame));
     const QRect area = replaced && known ? ChangedArea(record) : rect();
     if (replaced) {
         std::swap(record_, record);
@@ -243,12 +210,12 @@ void TPaintBox::Show(QImage&& frame, TFrameRecord&& record, TUnfinishedDrawing&&
     ShowArea(area);
 }
 
-QImage TPaintBox::TakeSpare()
+std::unique_ptr<TBitmap> TPaintBox::TakeSpare()
 {
-    QImage spare = std::move(spare_);
-    spare_ = QImage();
-    spareIsRecord_ = false;
-    return spare.size() == screen_.size() ? spare : QImage();
+    std::unique_ptr<TBitmap> spare = std::move(spare_);
+    if (spare && (spare->Width() != screen_->Width() || spare->Height() != screen_->Height()))
+        return nullptr;
+    return spare;
 }
 
 TFrameRecord TPaintBox::TakeSpareRecord()
@@ -257,8 +224,6 @@ TFrameRecord TPaintBox::TakeSpareRecord()
     spareRecord_ = TFrameRecord();
     spare.background.clear();
     spare.items.clear();
-    if (!spareIsRecord_)
-        spare.drawn.SetEverywhere();
     return spare;
 }
 
@@ -290,11 +255,13 @@ QRect TPaintBox::ChangedArea(const TFrameRecord& next)
 void TPaintBox::MatchScreenToSize()
 {
     const QSize wanted(qMax(1, width()), qMax(1, height()));
-    if (canvas_ && screen_.size() == wanted)
+    if (screen_ && screen_->Width() == wanted.width() && screen_->Height() == wanted.height())
         return;
-    screen_ = QImage(wanted, QImage::Format_RGB32);
-    screen_.fill(QColor(RedOf(clBtnFace), GreenOf(clBtnFace), BlueOf(clBtnFace)));
-    canvas_ = std::make_unique<TCanvas>(screen_);
+    screen_ = std::make_unique<TBitmap>(wanted.width(), wanted.height());
+    TCanvas& canvas = screen_->Canvas();
+    canvas.Brush.Color = clBtnFace;
+    canvas.FillRect(TRect{0, 0, wanted.width(), wanted.height()});
+    canvas.Brush = TBrush{};
     screenIsRecord_ = false;
 }
 
@@ -316,74 +283,5 @@ void TPaintBox::paintEvent(QPaintEvent* event)
     showOnly_ = false;
     MatchScreenToSize();
     QPainter painter(this);
-    if (!CopyInStrips(painter, event->region())) {
-        FinishScreen();
-        painter.drawImage(event->rect(), screen_, event->rect());
-    }
-}
-
-namespace {
-
-// The image this painter paints on, when its pixels can be written straight: a raster image of the
-// screen's pixels (the window's backing store, as Qt's raster engine gives it), one device pixel
-// per pixel, a whole number of pixels away (offset: where the widget's origin falls on it), and
-// the painter's state as a paint event starts it. Null otherwise.
-QImage* RasterTargetOf(QPainter& painter, QImage::Format screenFormat, QPoint& offset)
-{
-    QPaintEngine* engine = painter.paintEngine();
-    if (engine == nullptr || engine->type() != QPaintEngine::Raster || painter.hasClipping() ||
-        painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
-        return nullptr;
-    QPaintDevice* device = engine->paintDevice();
-    if (device == nullptr || device->devType() != QInternal::Image)
-        return nullptr;
-    QImage* target = static_cast<QImage*>(device);
-    // The screen's pixels are opaque: as RGB32 or as premultiplied ARGB32 they are the same bytes.
-    const bool samePixels = target->format() == screenFormat || target->format() == QImage::Format_ARGB32_Premultiplied;
-    if (!samePixels || target->devicePixelRatio() != 1.0)
-        return nullptr;
-    const QTransform& t = painter.deviceTransform();
-    constexpr double Far = 1 << 24;
-    if (t.type() > QTransform::TxTranslate || std::abs(t.dx()) > Far || std::abs(t.dy()) > Far ||
-        t.dx() != std::trunc(t.dx()) || t.dy() != std::trunc(t.dy()))
-        return nullptr;
-    offset = QPoint(int(t.dx()), int(t.dy()));
-    return target;
-}
-
-}  // namespace
-
-// Copies the screen onto the image the paint goes to, in the strips the frame was drawn in, each
-// by the thread that drew it: from its own caches, where one thread copying the whole would read
-// most of it from the others'. A frame still to finish is copied strip by strip as it is drawn.
-// False, and nothing copied or drawn, when the frame is drawn on one thread or the paint's pixels
-// cannot be written straight.
-bool TPaintBox::CopyInStrips(QPainter& painter, const QRegion& region)
-{
-    const TFrameStrips strips = FrameStrips(screen_.width(), screen_.height());
-    QPoint offset;
-    QImage* target = strips.count > 1 ? RasterTargetOf(painter, screen_.format(), offset) : nullptr;
-    if (target == nullptr)
-        return false;
-    // Within the paint's region and the widget, and within what the engine lets the paint touch.
-    QRegion allowed = region & rect() & target->rect().translated(-offset);
-    if (const QRegion system = painter.paintEngine()->systemClip(); !system.isEmpty())
-        allowed &= system.translated(-offset);
-    std::vector<QRect>& areas = scratch_->shownAreas;
-    areas.assign(allowed.begin(), allowed.end());
-    uchar* const to = target->bits();
-    const qsizetype toLine = target->bytesPerLine();
-    const uchar* const from = std::as_const(screen_).bits();
-    const qsizetype fromLine = screen_.bytesPerLine();
-    const auto copy = [&](int top, int bottom) {
-        for (const QRect& area : areas) {
-            const auto bytes = std::size_t(area.width()) * 4;
-            for (int y = std::max(top, area.top()), end = std::min(bottom, area.bottom() + 1); y < end; ++y)
-                std::memcpy(to + qsizetype{y + offset.y()} * toLine + qsizetype{area.left() + offset.x()} * 4,
-                            from + qsizetype{y} * fromLine + qsizetype{area.left()} * 4, bytes);
-        }
-    };
-    if (!FinishScreen(copy))
-        StripWorkers::RunAsBefore(strips.count, [&](int k) { copy(k * strips.rows, (k + 1) * strips.rows); });
-    return true;
+    painter.drawImage(event->rect(), screen_->Image(), event->rect());
 }

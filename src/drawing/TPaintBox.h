@@ -2,9 +2,10 @@
 //
 // Drawing goes into Screen(); Invalidate() asks Qt to show it. A paint that the system asks for
 // (an expose or a resize) runs OnPaint first, so the owner can draw the view again. A frame drawn
-// off screen is handed over whole with Show, not copied; the image it replaces is kept as the
-// next frame's canvas (TakeSpare), so a redraw allocates nothing. A frame handed over with a
-// record of what it is made of is repainted only where it may differ from the frame shown before.
+// off screen is handed over whole with Show, not copied; the bitmap it replaces is kept as the
+// next frame's (TakeSpare), so a redraw allocates nothing, and its canvas whitens only what it
+// drew. A frame handed over with a record of what it is made of is repainted only where it may
+// differ from the frame shown before.
 #pragma once
 
 #include "drawing/TCanvas.h"
@@ -46,11 +47,7 @@ struct TFrameItem {
 struct TFrameRecord {
     std::vector<std::int32_t> background;
     std::vector<TFrameItem> items;  // in drawing order
-    // Where the frame drew on its blank start (a white bitmap); the rest stayed white.
-    TTileMask drawn;
 };
-
-class QPainter;
 
 class TPaintBox : public QWidget {
     Q_OBJECT
@@ -69,22 +66,17 @@ public:
     const QImage& Screen() const;
     // Shows the current Screen() without asking OnPaint to draw again.
     void Invalidate();
-    // Makes frame the on-screen image and shows it. A frame not of the screen's size is copied
-    // onto the screen at (0, 0) instead, clipped.
-    void Show(QImage&& frame);
-    // As Show(frame), but repaints only where the frame may differ from the one shown before, as
-    // the two frames' records tell; the whole screen when that is not known. A frame may come
-    // before it is drawn, with what is still to draw on it (TBitmap::TakeUnfinished): it is
-    // finished when the screen is next reached, or by the paint, which copies each strip into the
-    // window as soon as it is drawn.
-    void Show(QImage&& frame, TFrameRecord&& record, TUnfinishedDrawing&& rest = TUnfinishedDrawing());
+    // Makes the drawn frame the on-screen image and shows it, repainting only where it may differ
+    // from the frame shown before, as the two frames' records tell; the whole screen when that is
+    // not known. A frame not of the screen's size is copied onto the screen at (0, 0) instead,
+    // clipped, and repainted whole.
+    void Show(std::unique_ptr<TBitmap> frame, TFrameRecord&& record);
     // A record to describe the next frame in, reusing the storage of an old one: no background and
-    // no items, and as drawn where the spare image (TakeSpare, to be taken after this) may hold
-    // other pixels than white.
+    // no items.
     TFrameRecord TakeSpareRecord();
-    // The image the last Show replaced, to draw the next frame into; a null image when there is
-    // none of the widget's size.
-    QImage TakeSpare();
+    // The bitmap the last Show replaced, to draw the next frame on (TBitmap::StartFrame); null
+    // when there is none of the widget's size.
+    std::unique_ptr<TBitmap> TakeSpare();
 
     std::function<void()> OnPaint;
     // Runs before the screen is read or drawn on (Screen, Canvas), so that a frame the owner has
@@ -97,9 +89,7 @@ protected:
 
 private:
     void MatchScreenToSize();
-    bool FinishScreen(const std::function<void(int top, int bottom)>& done = {}) const noexcept;
-    bool CopyInStrips(QPainter& painter, const QRegion& region);
-    bool Replace(QImage&& frame, TUnfinishedDrawing&& rest);
+    bool Replace(std::unique_ptr<TBitmap> frame);
     QRect ChangedArea(const TFrameRecord& next);
     void ShowArea(const QRect& area);
 
@@ -115,36 +105,27 @@ private:
     //                    | paint in progress copies the screen        |                    |
     //  paintCoversAll_   | the paint in progress repaints the whole   | paintEvent, from   | the next paintEvent
     //                    | widget (read only while inPaint_)          | the event's rect   | that calls OnPaint
-    //  screenIsRecord_   | screen_ holds exactly record_'s frame, or  | Show with a record | Screen() and Canvas()
-    //                    | will once finished                         | whose frame became | (drawn by other means),
-    //                    |                                            | the screen         | Show without a record, a
-    //                    |                                            |                    | new screen size, a frame
-    //                    |                                            |                    | that cannot be finished
+    //  screenIsRecord_   | screen_ holds exactly record_'s frame      | Show of a frame    | Screen() and Canvas()
+    //                    |                                            | that became the    | (drawn by other means),
+    //                    |                                            | screen             | a new screen size
     //  windowIsScreen_   | the window shows the screen once the       | ShowArea, outside  | ShowArea from within a
     //                    | paints asked for are done                  | a paint or in one  | paint of part of the
     //                    |                                            | of the whole       | widget
-    //  spareIsRecord_    | spare_ holds exactly spareRecord_'s frame  | Replace, as the    | TakeSpare, Show without
-    //                    |                                            | screen was         | a record
     //
-    // Show with a record repaints only the changed area when screenIsRecord_ and windowIsScreen_
-    // both hold (the record then tells what the window shows), and everything otherwise.
-    // TakeSpareRecord hands out the spare's tile mask only while spareIsRecord_ holds; else a mask
-    // that whitens the whole spare.
-    QImage screen_;
-    QImage spare_;
-    std::unique_ptr<TCanvas> canvas_;
+    // Show repaints only the changed area when screenIsRecord_ and windowIsScreen_ both hold (the
+    // record then tells what the window shows), and everything otherwise.
+    std::unique_ptr<TBitmap> screen_;
+    std::unique_ptr<TBitmap> spare_;
     bool showOnly_ = false;
     bool inPaint_ = false;
     bool paintCoversAll_ = false;  // the paint in progress repaints the whole widget
-    // The record of the screen's frame, and whether the screen holds exactly that frame (or will,
-    // once finished: finishing it may find that it cannot).
+    // The record of the screen's frame, and whether the screen holds exactly that frame.
     TFrameRecord record_;
-    mutable bool screenIsRecord_ = false;
+    bool screenIsRecord_ = false;
     // The window shows the screen once the paints asked for are done.
     bool windowIsScreen_ = false;
-    // The same of the spare image.
+    // The storage of the record before, for the next frame's.
     TFrameRecord spareRecord_;
-    bool spareIsRecord_ = false;
     struct ChangeScratch;
     std::unique_ptr<ChangeScratch> scratch_;  // kept between frames, so comparing allocates nothing
 };

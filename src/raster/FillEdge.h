@@ -4,12 +4,12 @@
 // edge's crossing c with the row's centre line, ceil(c - 0.5); a centre exactly on an edge counts
 // as inside on the edge's left and outside on its right, so faces sharing an edge neither overlap
 // nor leave a gap. Two ways of stepping must give the same crossing on every row, because which one
-// an edge takes depends on its size and on the surface, and a face drawn in strips may take
-// another one than drawn whole:
+// an edge takes depends on its size and on the image, and faces sharing the edge may take
+// different ones:
 //  - exactly, by quotient and remainder (MakeEdgeIn), for any edge in the int32 range;
 //  - in 32.32 fixed point (CrossingFromEnds), for an edge short and steep enough that the rounding
 //    of its start and step never reaches the next whole crossing (FitsFixedPoint, argued below).
-// Either starts at any row from the crossing's closed form, so an edge clipped to a strip's first
+// Either starts at any row from the crossing's closed form, so an edge clipped to the image's first
 // row crosses the rows below as the unclipped edge does.
 #pragma once
 

@@ -10,7 +10,7 @@
 //  - CopyLine, which steps an offset into the image (the copy mode, a segment partly off the image);
 //  - CopyLineOnImage (FixedSlopeLine.h), which reads each offset off a fixed-point sum.
 // The first two share VisibleWalk: the walk's exact state at its first step on the surface, so
-// clipping to the image or to a strip never changes a pixel and costs only the visible part.
+// clipping to the image never changes a pixel and costs only the visible part.
 #pragma once
 
 #include "raster/Surface.h"

@@ -3,9 +3,8 @@
 // Invariants:
 //  - A span x0..x1-1 changes exactly those pixels of its row, whatever store it is written by; the
 //    stores that cover a short span overlap within it and never reach past its ends.
-//  - The forward-diagonal hatch sets the pixels whose x equals the image row mod 8 (not the
-//    surface row), so a face drawn strip by strip gets the hatch of the face drawn whole; the
-//    pixels between its lines keep what was beneath.
+//  - The forward-diagonal hatch sets the pixels whose x equals the row mod 8, aligned to the
+//    image's origin; the pixels between its lines keep what was beneath.
 //  - Pen modes act on the pixel's colour only; the result is always opaque.
 #pragma once
 
@@ -80,7 +79,7 @@ inline void FillPixels(std::uint32_t* first, std::int64_t count, std::uint32_t c
         FillPixels(row + x0, x1 - x0, colour);
         return;
     }
-    const std::int64_t first = x0 + ((s.top + y - x0) & 7);  // first x >= x0 with x = image row mod 8
+    const std::int64_t first = x0 + ((y - x0) & 7);  // first x >= x0 with x = row mod 8
     if (x1 - x0 <= 16) {
         // One or two hatch pixels at most: a pixel past the span goes to a scratch word instead,
         // which leaves no loop end for a predictor to miss.

@@ -9,7 +9,7 @@ void FillArea(const Surface& s, std::int64_t left, std::int64_t top, std::int64_
               const TBrush& Brush)
 {
     const std::int64_t x0 = std::max<std::int64_t>(left, 0), x1 = std::min<std::int64_t>(right, s.width);
-    const std::int64_t y0 = std::max<std::int64_t>(top - s.top, 0), y1 = std::min<std::int64_t>(bottom - s.top, s.height);
+    const std::int64_t y0 = std::max<std::int64_t>(top, 0), y1 = std::min<std::int64_t>(bottom, s.height);
     if (x0 >= x1)
         return;
     const std::uint32_t colour = ToArgb32(Brush.Color);
@@ -20,8 +20,8 @@ void FillArea(const Surface& s, std::int64_t left, std::int64_t top, std::int64_
 [[gnu::noinline]] void FillSolidClipped(const Surface& s, const TRect& r, std::uint32_t colour)
 {
     const std::int64_t x0 = std::max<std::int64_t>(r.Left, 0), x1 = std::min<std::int64_t>(r.Right, s.width);
-    const std::int64_t y0 = std::max<std::int64_t>(r.Top - s.top, 0);
-    const std::int64_t y1 = std::min<std::int64_t>(r.Bottom - s.top, s.height);
+    const std::int64_t y0 = std::max<std::int64_t>(r.Top, 0);
+    const std::int64_t y1 = std::min<std::int64_t>(r.Bottom, s.height);
     if (x0 >= x1)
         return;
     for (std::int64_t y = y0; y < y1; ++y)
@@ -33,8 +33,6 @@ void Outline(const Surface& s, std::int64_t left, std::int64_t top, std::int64_t
 {
     if (right <= left || bottom <= top)
         return;
-    top -= s.top;
-    bottom -= s.top;
     const std::uint32_t pen = ToArgb32(Pen.Color);
     const auto row = [&](std::int64_t y) {
         if (y < 0 || y >= s.height)

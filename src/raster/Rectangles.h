@@ -28,7 +28,7 @@ void FillArea(const Surface& s, std::int64_t left, std::int64_t top, std::int64_
 // Left..Right-1 by Top..Bottom-1 in one colour, clipped.
 inline void FillSolid(const Surface& s, const TRect& r, std::uint32_t colour)
 {
-    const std::int64_t top = r.Top - s.top, bottom = r.Bottom - s.top;
+    const std::int64_t top = r.Top, bottom = r.Bottom;
     if (r.Left >= 0 && top >= 0 && r.Right <= s.width && bottom <= s.height &&
         std::int64_t{r.Right} - r.Left == 3 && bottom - top == 3) {
         // A vertex mark on the image: nine stores, no loop whose end a predictor would miss.

@@ -1,12 +1,11 @@
 // The ground every raster routine stands on: exact integer arithmetic for points anywhere in the
-// int32 range, and the surface, the rows of an image one drawing call may change.
+// int32 range, and the surface, the pixels of the image a drawing call may change.
 //
 // Invariants:
 //  - Step arithmetic is exact: no routine rounds a crossing or a step through floating point, so
 //    a pixel is picked the same on every processor and at every optimisation level.
-//  - A segment or an edge picks the same pixels whatever rows its surface covers: drawing a frame
-//    strip by strip (KeptDrawing) gives the pixels of drawing it whole, which the strip tests
-//    compare.
+//  - A segment or an edge picks the same pixels however much of it lies off the image: clipping
+//    costs only the visible part and never moves a pixel.
 #pragma once
 
 #include "raster/Geometry.h"
@@ -29,7 +28,7 @@ inline constexpr std::int64_t NarrowLimit = std::int64_t{1} << 28;
 // below 4 NarrowLimit), doubled, with room to add terms of the same size.
 static_assert(2 * (4 * NarrowLimit) * (2 * NarrowLimit) <= std::numeric_limits<std::int64_t>::max() / 4);
 
-// A point in the coordinates of a surface: x as on the image, y counted from the surface's first row.
+// A point of the image, in 64 bits, so that the arithmetic on it cannot overflow.
 struct Point64 {
     std::int64_t x, y;
 };
@@ -56,19 +55,17 @@ Int CeilDiv(Int a, Int b)  // b > 0
     return (a % b != 0 && a > 0) ? q + 1 : q;
 }
 
-// The pixels a drawing call may change: rows top..top+height-1 of the image, all of its width, seen
-// with the surface's first row as row 0. Everything drawn is clipped to it.
+// The pixels a drawing call may change: the whole image. Everything drawn is clipped to it.
 struct Surface {
-    uchar* bits = nullptr;  // the surface's first row
+    uchar* bits = nullptr;  // the first row
     qsizetype stride = 0;
     int width = 0;
     int height = 0;
-    std::int64_t top = 0;  // the image row of the surface's first row
 
     std::uint32_t* Row(std::int64_t y) const { return reinterpret_cast<std::uint32_t*>(bits + y * stride); }
     std::uint32_t* Pixel(std::int64_t x, std::int64_t y) const { return Row(y) + x; }
     bool Contains(Point64 p) const { return (p.x >= 0) & (p.x < width) & (p.y >= 0) & (p.y < height); }
-    Point64 Local(TPoint p) const { return Point64{p.x, std::int64_t{p.y} - top}; }
+    static Point64 Local(TPoint p) { return Point64{p.x, p.y}; }
 };
 
 }  // namespace raster

@@ -1,12 +1,13 @@
-// The parts of a frame that may hold other pixels than white, so that a reused frame is whitened
-// only there.
+// The parts of an image that may hold other pixels than white, so that an image reused for the
+// next frame is whitened only there.
 //
-// Invariant: every pixel a frame changed lies in a marked tile or on a marked segment, and a
-// marked segment is whitened by walking it again in white (LineWalk.h), which covers exactly the
-// pixels it drew; a mask that does not fit the frame whitens all of it.
+// Invariant: every pixel drawn since the image was last white lies in a marked tile or on a marked
+// segment, and a marked segment is whitened by walking it again in white (LineWalk.h), which
+// covers exactly the pixels it drew; a mask that does not fit the image whitens all of it.
 #pragma once
 
 #include "raster/Geometry.h"
+#include "raster/Surface.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -50,7 +51,11 @@ public:
     // Marks the pixels a solid line from a towards b changes, as Polyline draws it. Kept as the
     // segment, whitened by drawing it again: a long thin line would mark tiles of many times its
     // pixels.
-    void MarkSegment(TPoint a, TPoint b) { segments_.insert(segments_.end(), {a, b}); }
+    void MarkSegment(TPoint a, TPoint b)
+    {
+        if (!tiles_.empty())  // a mask that fits nothing needs no lines
+            segments_.insert(segments_.end(), {a, b});
+    }
 
     bool Fits(int width, int height) const { return width == width_ && height == height_ && !tiles_.empty(); }
     int Columns() const { return columns_; }
@@ -65,3 +70,10 @@ private:
     std::vector<std::uint8_t> tiles_;
     std::vector<TPoint> segments_;
 };
+
+namespace raster {
+
+// Makes white what notWhite marks on the image s, or all of it when the mask does not fit it.
+void Whiten(const Surface& s, const TTileMask& notWhite);
+
+}  // namespace raster

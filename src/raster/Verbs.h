@@ -1,8 +1,6 @@
-// The canvas's verbs on one surface: what TCanvas draws at once and what a kept frame plays back
-// strip by strip (KeptDrawing.h) are these same functions, so the two give the same pixels.
+// The canvas's verbs on one surface, each the sequence of raster steps TCanvas draws it with.
 //
-// Invariants: a verb changes only pixels of its surface, and the pixels it gives on a surface do
-// not depend on which rows the surface covers (Surface.h); the order of a polygon's parts is the
+// Invariants: a verb changes only pixels of its surface; the order of a polygon's parts is the
 // fill, then the outline, then its corners' marks.
 #pragma once
 

@@ -1,20 +1,18 @@
 // Renderer: the whole view drawn from scratch into an off-screen bitmap, then shown at once, with
 // a record of what it drew so that the screen is repainted only where the picture changed. It is
-// drawn when the frame pacer says (view/PacedRedraw.cpp).
+// drawn when the frame pacer says (view/PacedRedraw.cpp), from the projection the last Redraw
+// found (view/FrameProjection.*).
 #include "app/TForm1.h"
 
 #include "model/Truncate.h"
 #include "view/DrawnOver.h"
-#include "view/Projection.h"
-#include "view/ReferenceFrame.h"
+#include "view/FrameProjection.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <exception>
-#include <limits>
 #include <memory>
-#include <new>
 #include <vector>
 
 namespace {
@@ -23,15 +21,7 @@ namespace {
 // previous picture on screen.
 struct NoImage : std::exception {};
 
-// Each live vertex is projected once per redraw, for the depth keys and the drawing alike.
-struct ProjectedVertex {
-    TPoint pixel;
-    float depth;   // FProjZ
-    bool hasImage;
-};
-
 struct FaceScratch {
-    ProjectedVertex vertices[MaxVertices + 1];
     std::int32_t keys[MaxFaces + 1];
     std::int32_t order[MaxFaces + 1];
     Vector3 normals[MaxFaces + 1];
@@ -50,74 +40,36 @@ FaceScratch& Scratch()
     return *scratch;
 }
 
-// Pixels are kept a little inside the int32 range, so the corner marks around them (one pixel
-// before, two after) cannot overflow; anything that far out is off the image anyway.
-std::int32_t PixelOf(double position)
-{
-    constexpr std::int32_t Margin = 16;
-    return std::clamp(TruncateToInt32(position), std::numeric_limits<std::int32_t>::min() + Margin,
-                      std::numeric_limits<std::int32_t>::max() - Margin);
-}
-
-TPoint ProjectedPoint(TForm1& form, float x, float y, float z)
-{
-    if (!form.Project(x, y, z))
-        throw NoImage();
-    return TPoint{PixelOf(double(form.FOriginX) + form.FProjX), PixelOf(double(form.FOriginY) + form.FProjY)};
-}
-
-ProjectedVertex ProjectVertex(const TForm1& form, std::int32_t v)
-{
-    ProjectedPoint3 p;
-    ProjectedVertex projected;
-    projected.hasImage = ProjectThroughView(form.FMatrix, form.FParallel, form.FScale, form.FVertexX[v],
-                                            form.FVertexY[v], form.FVertexZ[v], p);
-    projected.pixel = TPoint{PixelOf(double(form.FOriginX) + p.x), PixelOf(double(form.FOriginY) + p.y)};
-    projected.depth = p.z;
-    return projected;
-}
-
-void ProjectVertices(const TForm1& form, FaceScratch& scratch)
-{
-    for (std::int32_t v = 0; v < form.FVertexCount; ++v)
-        scratch.vertices[v] = ProjectVertex(form, v);
-}
-
 // A face corner as projected; the model keeps corners within the live vertices, and any other
 // index is projected where it is met.
-ProjectedVertex Corner(const TForm1& form, const FaceScratch& scratch, std::int32_t v)
+TProjectedVertex Corner(const TForm1& form, const TFrameProjection& projection, std::int32_t v)
 {
-    const ProjectedVertex projected =
-        v >= 0 && v < form.FVertexCount ? scratch.vertices[v] : ProjectVertex(form, v);
+    const TProjectedVertex projected = v >= 0 && v < form.FVertexCount
+                                           ? projection.vertices[v]
+                                           : ProjectPoint(projection, form.FVertexX[v], form.FVertexY[v], form.FVertexZ[v]);
     if (!projected.hasImage)
         throw NoImage();
     return projected;
 }
 
 // The frame's own pixels follow from its size and the points of the frame and the axes alone.
-void DrawFrameAndAxes(TForm1& form, TCanvas& canvas, TFrameRecord& record)
+void DrawFrameAndAxes(const TFrameProjection& projection, TCanvas& canvas, TFrameRecord& record)
 {
-    float world[FramePointCount][3];
-    FramePoints(form, world);
-    TPoint points[FramePointCount];
+    if (!projection.frameHasImage)
+        throw NoImage();
+    const TPoint* points = projection.framePoints;
     for (int k = 0; k < FramePointCount; ++k)
-        points[k] = ProjectedPoint(form, world[k][0], world[k][1], world[k][2]);
-    for (const TPoint& p : points)
-        record.background.insert(record.background.end(), {p.x, p.y});
+        record.background.insert(record.background.end(), {points[k].x, points[k].y});
     canvas.Pen.Style = psSolid;
     const TColor squareColours[3] = {clLime, clAqua, clAqua};
     for (int s = 0; s < 3; ++s) {
-        for (int k = 5 * s + 1; k < 5 * s + 5; ++k)
-            record.drawn.MarkSegment(points[k - 1], points[k]);
         canvas.Pen.Color = squareColours[s];
         canvas.Polyline(points + 5 * s, 5);
     }
     const TColor axisColours[3] = {clRed, clGreen, clBlue};
     for (int a = 0; a < 3; ++a) {
-        const TPoint* axis = points + 15 + 2 * a;
-        record.drawn.MarkSegment(axis[0], axis[1]);
         canvas.Pen.Color = axisColours[a];
-        canvas.Polyline(axis, 2);
+        canvas.Polyline(points + 15 + 2 * a, 2);
     }
 }
 
@@ -147,18 +99,17 @@ void RecordFace(TFrameRecord& record, std::int32_t f, const TPoint q[4], const T
         item.look[10 + k] = static_cast<std::int32_t>(markColours[k]);
     }
     item.bounds = TRect{left - 1, top - 1, right + 2, bottom + 2};
-    record.drawn.Mark(item.bounds);
     item.look[8] = static_cast<std::int32_t>(canvas.Pen.Color);
     item.look[9] = static_cast<std::int32_t>(canvas.Brush.Color | TColor{canvas.Brush.Style} << 24);
 }
 
 // Depth key of each face: its farthest corner, truncated; and its corners' pixels for drawing.
-void ComputeDepthKeys(const TForm1& form, FaceScratch& scratch)
+void ComputeDepthKeys(const TForm1& form, const TFrameProjection& projection, FaceScratch& scratch)
 {
     for (std::int32_t f = 0; f < form.FFaceCount; ++f) {
         double depth = -1e300;
         for (int k = 0; k < 4; ++k) {
-            const ProjectedVertex corner = Corner(form, scratch, form.FFaces[f][k]);
+            const TProjectedVertex corner = Corner(form, projection, form.FFaces[f][k]);
             depth = std::max(depth, double(corner.depth));
             scratch.corners[f][k] = corner.pixel;
         }
@@ -203,20 +154,19 @@ void DrawFace(const TForm1& form, const FaceScratch& scratch, TCanvas& canvas, s
     RecordFace(record, f, q, canvas, markColours);
 }
 
-void DrawFaces(TForm1& form, TCanvas& canvas, TFrameRecord& record)
+void DrawFaces(const TForm1& form, TFrameProjection& projection, TCanvas& canvas, TFrameRecord& record)
 {
     FaceScratch& scratch = Scratch();
     const std::int32_t n = form.FFaceCount;
-    ProjectVertices(form, scratch);
-    ComputeDepthKeys(form, scratch);
+    ProjectVertices(form, projection);
+    ComputeDepthKeys(form, projection, scratch);
     SortFaces(scratch, n);
     scratch.drawnOver.Find(form.FFaces, n, form.FVertexCount, scratch.order);
     for (std::int32_t f = 0; f < n; ++f)
         scratch.normals[f] = form.FaceNormal(f);
     canvas.Pen.Style = psSolid;
     // The world direction away from the viewer tells which side of a face is seen.
-    form.Unproject(0, 0, 1);
-    const Vector3 away{form.FProjX, form.FProjY, form.FProjZ};
+    const Vector3 away = projection.away;
     for (std::int32_t i = 0; i < n; ++i) {
         const std::int32_t f = scratch.order[i];
         DrawFace(form, scratch, canvas, f, i, away, record);
@@ -236,7 +186,6 @@ void DrawBand(const TRect& band, TCanvas& canvas, TFrameRecord& record)
     item.look[2] = band.Right;
     item.look[3] = band.Bottom;
     record.items.push_back(item);
-    record.drawn.Mark(item.bounds);
     canvas.Pen.Mode = pmNot;
     const TPoint points[5] = {{band.Left, band.Top}, {band.Right, band.Top}, {band.Right, band.Bottom},
                               {band.Left, band.Bottom}, {band.Left, band.Top}};
@@ -277,25 +226,26 @@ private:
 // drawing area. What the form's handlers read of the view stays as the last Redraw left it.
 void TForm1::DrawFrame()
 {
-    const KeptViewResults kept(*this);
-    SetViewOfDrawingArea();
+    if (!frameProjection_->MadeFor(*this)) {  // the drawing area changed size since the last Redraw
+        const KeptViewResults kept(*this);
+        ProjectFrame();
+    }
     try {
         TFrameRecord record = PaintBox1->TakeSpareRecord();
-        TBitmap bitmap(PaintBox1->Width(), PaintBox1->Height(), PaintBox1->TakeSpare(), record.drawn);
-        TCanvas& canvas = bitmap.Canvas();
-        record.drawn.Clear(bitmap.Width(), bitmap.Height());
-        record.background.insert(record.background.end(), {bitmap.Width(), bitmap.Height()});
+        std::unique_ptr<TBitmap> bitmap = PaintBox1->TakeSpare();
+        if (bitmap)
+            bitmap->StartFrame();
+        else
+            bitmap = std::make_unique<TBitmap>(PaintBox1->Width(), PaintBox1->Height());
+        TCanvas& canvas = bitmap->Canvas();
+        record.background.insert(record.background.end(), {bitmap->Width(), bitmap->Height()});
         record.items.reserve(std::size_t(FFaceCount) + 1);
-        DrawFrameAndAxes(*this, canvas, record);
+        DrawFrameAndAxes(*frameProjection_, canvas, record);
         if (FFaceCount > 0)
-            DrawFaces(*this, canvas, record);
+            DrawFaces(*this, *frameProjection_, canvas, record);
         if (FDragMode == dmBand)
             DrawBand(FBand, canvas, record);
-        // Handed over whole and undrawn: the paint draws it, and copies the part that changed
-        // into the window strip by strip as it is drawn.
-        TUnfinishedDrawing rest;
-        QImage frame = bitmap.TakeUnfinished(rest);
-        PaintBox1->Show(std::move(frame), std::move(record), std::move(rest));
+        PaintBox1->Show(std::move(bitmap), std::move(record));
     } catch (...) {
         // A failed redraw is dropped silently (a point without an image, no memory for the
         // bitmap): the previous picture stays on screen.
