@@ -15,7 +15,7 @@ first frame shown that reflects it (tests/probe/FrameTimes.cpp, loaded into the 
 when each move arrived, each frame was drawn and each paint reached the window), as the median
 and the 99th percentile over the drag.
 
-Needs Xvfb and python3-xlib (scripts/install-deps.sh xvfb python3-xlib) and a built editor.
+Needs Xvfb and python3-xlib (scripts/install-deps.sh editor xvfb python3-xlib) and a built editor.
 Keep the machine otherwise quiet: the figures are CPU time, but a loaded machine delays the events.
 """
 import argparse
