@@ -19,14 +19,27 @@ if [[ $# -gt 0 && $1 =~ ^[0-9]+$ ]]; then
     repetitions=$1
     shift
 fi
-scripts/install-deps.sh python3
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+scripts/install-deps.sh editor libbenchmark-dev python3
+# A build folder configured before keeps its generator and whether it builds the tests.
+first=()
+[ -f build/CMakeCache.txt ] || first=(-G Ninja -DBUILD_TESTING=OFF)
+cmake -S . -B build "${first[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELMORA_BENCH=ON >/dev/null
 cmake --build build --target quelmora_bench >/dev/null
 export QT_QPA_PLATFORM=offscreen
 json=$(mktemp)
-trap 'rm -f "$json"' EXIT
+log=$(mktemp)
+trap 'rm -f "$json" "$log"' EXIT
+# The benchmark's own output is kept aside for the table; when it fails, or writes no report
+# (a filter that is no regular expression, or matches nothing), what it said is shown.
+status=0
 build/bench/quelmora_bench --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
-    --benchmark_out="$json" --benchmark_out_format=json "$@" >/dev/null 2>&1
+    --benchmark_out="$json" --benchmark_out_format=json "$@" >"$log" 2>&1 || status=$?
+if [ "$status" -ne 0 ] || [ ! -s "$json" ]; then
+    cat "$log" >&2
+    [ "$status" -ne 0 ] || status=1
+    echo "bench.sh: quelmora_bench failed (status $status) or wrote no report" >&2
+    exit "$status"
+fi
 
 python3 - "$json" "$(nproc)" <<'PY'
 import json
@@ -42,7 +55,10 @@ to_ms = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 runs = {}
 cores_used = {}  # a paced drag's CPU time over all threads per second, by benchmark and repetition
 process_cpu = {}  # CPU time over all threads of the process, of the benchmarks that give it, in ms
+failed = {}  # benchmarks that reported an error, by name: their own message
 for b in report["benchmarks"]:
+    if b.get("error_occurred"):
+        failed[b["name"]] = b.get("error_message", "")
     if b.get("run_type") != "iteration" or b.get("error_occurred"):
         continue
     name = b.get("run_name", b["name"]).removesuffix("/manual_time").removesuffix("/iterations:2")
@@ -132,4 +148,8 @@ for name, times in runs.items():
     if ":" in name:
         continue
     print(f"  {name:<46} {shown(statistics.median(times.values())):>12}")
+if failed:
+    for name, message in failed.items():
+        print(f"bench.sh: {name} failed: {message}", file=sys.stderr)
+    sys.exit(1)
 PY

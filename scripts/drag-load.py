@@ -16,7 +16,7 @@ With --latency it times input to screen instead, for the move drags: from each X
 first frame shown that reflects it (the frame probe tells when each move arrived, each frame was
 drawn and each paint reached the window), as the median and the 99th percentile over the drag.
 
-Needs Xvfb and python3-xlib (scripts/install-deps.sh xvfb python3-xlib) and a built editor.
+Needs Xvfb and python3-xlib (scripts/install-deps.sh editor xvfb python3-xlib) and a built editor.
 Keep the machine otherwise quiet: the figures are CPU time, but a loaded machine delays the events.
 """
 import argparse

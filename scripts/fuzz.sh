@@ -39,7 +39,7 @@ while [ $# -gt 0 ]; do
 done
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 
-scripts/install-deps.sh clang libclang-rt-14-dev
+scripts/install-deps.sh editor clang libclang-rt-14-dev
 
 # build_targets FOLDER SANITIZERS: the fuzz targets in FOLDER, built with those sanitizers.
 build_targets() {

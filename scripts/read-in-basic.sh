@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Runs a reader from examples/readers/ on a listing in its BASIC interpreter, as the reader's
-# opening comment says, and prints what the reader printed.
+# opening comment says, and prints exactly the reader's text, the same bytes whichever BASIC ran
+# it: its lines "vertices N", "vertex I: X Y Z", "faces M" and "face J: A B C [D]", each ended
+# by LF. What else the interpreter prints is not the reader's: its banner and its notes on its
+# memory are dropped, line ends become LF, and every other line (a message of the reader's or
+# the interpreter's on a listing it cannot read) goes to standard error.
 #   scripts/read-in-basic.sh NAME LISTING
 # NAME is bwbasic, brandy, pcbasic or yabasic. The interpreter runs with standard input closed,
 # so that one which stops at its prompt ends at once, and under a time limit of
 # QUELMORA_BASIC_SECONDS (default 300), since a BASIC that meets an error may wait there anyway.
-# Exit status: the interpreter's; 2 for a usage error, 124 when the time ran out, 127 when the
-# interpreter is not installed.
+# Exit status: the interpreter's, or 1 when it ended well but printed such a message; 2 for a
+# usage error, 124 when the time ran out, 127 when the interpreter is not installed.
 set -euo pipefail
 
 usage() {
@@ -27,7 +31,7 @@ case "$name" in
     *) usage ;;
 esac
 if ! command -v "$program" >/dev/null; then
-    echo "$program is not installed (scripts/install-deps.sh installs it)" >&2
+    echo "$program is not installed (scripts/install-deps.sh tests installs it)" >&2
     exit 127
 fi
 if [ ! -r "$listing" ]; then
@@ -35,23 +39,52 @@ if [ ! -r "$listing" ]; then
     exit 2
 fi
 
+# Standard input: what the interpreter printed. Prints the reader's lines; sends the rest to
+# standard error, but for empty lines and those matching BANNER; fails when it sent any.
+reader_text() {
+    awk -v banner="$1" '
+        { sub(/\r$/, ""); sub(/^\r/, "") }
+        /^(vertices|faces) [0-9]+$/ || /^(vertex|face) [0-9]+:/ { print; next }
+        /^[ \t]*$/ || (banner != "" && $0 ~ banner) { next }
+        { print | "cat 1>&2"; others = 1 }
+        END { exit others }'
+}
+
+# run BANNER COMMAND...: the command under the time limit, its output through reader_text; the
+# command's status, or reader_text's when the command ended well.
+run() {
+    local banner=$1
+    shift
+    set +e
+    "${limit[@]}" "$@" </dev/null | reader_text "$banner"
+    local statuses=("${PIPESTATUS[@]}")
+    set -e
+    [ "${statuses[0]}" -ne 0 ] && return "${statuses[0]}"
+    return "${statuses[1]}"
+}
+
+status=0
 case "$name" in
     bwbasic)
-        LISTING="$listing" "${limit[@]}" bwbasic "$readers/bwbasic.bas" </dev/null
+        banner='^(Bywater BASIC Interpreter/Shell|Copyright \(c\) )'
+        LISTING="$listing" run "$banner" bwbasic "$readers/bwbasic.bas" || status=$?
         ;;
     brandy)
-        # The listing must follow the program in the file brandy runs.
+        # The listing must follow the program in the file brandy runs. Brandy reports on its
+        # workspace on standard error at every start ("heap.c: ..."); its errors go there too.
         both=$(mktemp --suffix=.bbc)
-        trap 'rm -f "$both"' EXIT
+        notes=$(mktemp)
+        trap 'grep -v "^heap\.c:" "$notes" >&2 || true; rm -f "$both" "$notes"' EXIT
         cat "$readers/brandy.bbc" "$listing" >"$both"
-        SDL_VIDEODRIVER=dummy "${limit[@]}" brandy -quit "$both" </dev/null
+        SDL_VIDEODRIVER=dummy run '' brandy -quit "$both" 2>"$notes" || status=$?
         ;;
     pcbasic)
         # GW-BASIC names files by DOS paths below the folder it starts in.
         cd "$(dirname "$listing")"
-        LISTING="$(basename "$listing")" "${limit[@]}" pcbasic "$readers/pcbasic.bas" -n -q -o=/dev/stdout </dev/null
+        LISTING="$(basename "$listing")" run '' pcbasic "$readers/pcbasic.bas" -n -q -o=/dev/stdout || status=$?
         ;;
     yabasic)
-        "${limit[@]}" yabasic "$readers/yabasic.yab" "$listing" </dev/null
+        run '' yabasic "$readers/yabasic.yab" "$listing" || status=$?
         ;;
 esac
+exit "$status"

@@ -66,7 +66,7 @@ full_model() {
 }
 
 if [ -z "$inside" ]; then
-    scripts/install-deps.sh xvfb xauth xdotool
+    scripts/install-deps.sh tests
     if [ ! -x "$build/quelmora" ] || [ ! -x "$build/tools/qmr" ]; then
         cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELMORA_SANITIZE=ON \
             -DQUELMORA_BENCH=OFF >/dev/null

@@ -1,7 +1,7 @@
 # Builds the Debian package from the build folder and has lintian check it: no error and no
 # warning may remain. Also checks that the dependencies came from the binaries and that the
 # packages nothing links against are named. Run by ctest with BUILD_DIR and OUT_DIR set;
-# skipped when lintian or dpkg-shlibdeps is not installed.
+# skipped when lintian or dpkg-shlibdeps is not installed, failed then in CI (RequireTools.cmake).
 include(${CMAKE_CURRENT_LIST_DIR}/RequireTools.cmake)
 require_tools(lintian dpkg-shlibdeps dpkg-deb)
 

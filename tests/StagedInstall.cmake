@@ -3,9 +3,9 @@
 file(REMOVE_RECURSE "${STAGE_DIR}")
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGE_DIR} ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix /usr
-  RESULT_VARIABLE result OUTPUT_QUIET)
+  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT result EQUAL 0)
-  message(FATAL_ERROR "cmake --install failed: ${result}")
+  message(FATAL_ERROR "cmake --install failed: ${result}\n${out}")
 endif()
 
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${STAGE_DIR}" "${STAGE_DIR}/*")
@@ -65,4 +65,8 @@ if(appstreamcli)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "appstreamcli validate-tree failed:\n${out}")
   endif()
+elseif("$ENV{QUELMORA_CI}" STREQUAL "1")
+  message(FATAL_ERROR "appstreamcli is not installed (scripts/install-deps.sh tests installs it)")
+else()
+  message(STATUS "not checked against the AppStream metadata: appstreamcli is not installed")
 endif()

@@ -282,4 +282,38 @@ TEST(BwbasicReader, ReadsAListingAppendedToIt)
     }
 }
 
+// The script prints the reader's text alone: byte for byte the same whichever BASIC ran it, LF
+// line ends, no banner. A listing the reader cannot read leaves standard output empty, and the
+// reader's message goes to standard error with a failing status, in every BASIC.
+TEST(ReadInBasic, PrintsTheReadersTextAloneTheSameInEveryBasic)
+{
+    TempFolder dir;
+    const QString house = Examples + QStringLiteral("house.d");
+    const QByteArray expected = EditorsLines(house, dir.Path(QStringLiteral("model.obj"))).join('\n') + '\n';
+    const QString tooMany = dir.Write(QStringLiteral("too-many.b"), "'QMR1\r\nDATA 2000\r\nDATA 1,2,3\r\n");
+    for (const Reader& reader : Readers) {
+        const QString program = QString::fromLatin1(reader.name);
+        if (QStandardPaths::findExecutable(program).isEmpty())
+            GTEST_SKIP() << program.toStdString() << " is not installed (scripts/install-deps.sh tests installs it)";
+        if (program == QLatin1String("pcbasic"))
+            FirstRunAlone(program);
+        for (const QString& listing : {house, tooMany}) {
+            QProcess process;
+            process.setStandardInputFile(QProcess::nullDevice());
+            process.start(QStringLiteral(QUELMORA_SOURCE_DIR "/scripts/read-in-basic.sh"), {program, listing});
+            ASSERT_TRUE(process.waitForFinished(120000)) << reader.name;
+            const QByteArray out = process.readAllStandardOutput(), err = process.readAllStandardError();
+            if (listing == house) {
+                EXPECT_EQ(process.exitCode(), 0) << reader.name << ": " << err.constData();
+                EXPECT_EQ(out, expected) << reader.name;
+                EXPECT_EQ(err, "") << reader.name;
+            } else {
+                EXPECT_NE(process.exitCode(), 0) << reader.name;
+                EXPECT_EQ(out, "") << reader.name;
+                EXPECT_TRUE(err.contains("bad vertex count 2000")) << reader.name << ": " << err.constData();
+            }
+        }
+    }
+}
+
 }  // namespace

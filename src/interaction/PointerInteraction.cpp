@@ -9,6 +9,7 @@
 #include "view/Unprojection.h"
 
 #include <QAction>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,10 @@ float Wrapped(float angle)
 
 // ---------------------------------------------------------------- press
 
+// Wayland gives every press an implicit grab of the pointer until its release, and refuses an
+// explicit one to all but popup windows, with a warning each time it is asked.
+bool PressGrabsThePointer() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
 void StartOrbit(TForm1& form, std::int32_t X, std::int32_t Y)
 {
     form.FOrbitX = X;
@@ -37,7 +42,8 @@ void StartOrbit(TForm1& form, std::int32_t X, std::int32_t Y)
     form.FParallel = false;
     form.FOrbiting = true;
     if (!form.FCaptured) {
-        form.ClientArea()->grabMouse();
+        if (!PressGrabsThePointer())
+            form.ClientArea()->grabMouse();
         form.FCaptured = true;
     }
 }
