@@ -1,7 +1,7 @@
 // Private folders: walked to without following others' links, taken only when this user's alone.
 #include "files/PrivateFolder.h"
 
-#include <QList>
+#include "files/PathComponents.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -10,39 +10,11 @@
 
 namespace {
 
-constexpr int MaxLinksFollowed = 40;  // as many as the kernel follows before it reports a loop
-
 enum class Making { Nothing, Last, All };
-
-using Components = QList<QByteArray>;
-
-void PushFront(Components& pending, const QByteArray& path)
-{
-    Components parts;
-    for (const QByteArray& part : path.split('/'))
-        if (!part.isEmpty() && part != ".")
-            parts.append(part);
-    pending = parts + pending;
-}
-
-bool ReadLinkAt(int folder, const QByteArray& name, QByteArray& text)
-{
-    QByteArray buffer(256, Qt::Uninitialized);
-    for (;;) {
-        const ssize_t length = readlinkat(folder, name.constData(), buffer.data(), buffer.size());
-        if (length < 0)
-            return false;
-        if (length < buffer.size()) {
-            text = buffer.left(length);
-            return !text.isEmpty();
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-}
 
 // The link name in folder joins the components still to walk, when its owner may be trusted.
 bool FollowLink(Descriptor& folder, const QByteArray& name, const struct stat& link, int& followed,
-                Components& pending)
+                PathComponents& pending)
 {
     QByteArray text;
     if (++followed > MaxLinksFollowed || (link.st_uid != geteuid() && link.st_uid != 0)) {
@@ -51,6 +23,10 @@ bool FollowLink(Descriptor& folder, const QByteArray& name, const struct stat& l
     }
     if (!ReadLinkAt(folder.Get(), name, text))
         return false;
+    if (text.isEmpty()) {
+        errno = ENOENT;
+        return false;
+    }
     if (text.startsWith('/'))
         folder = Descriptor(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
     PushFront(pending, text);
@@ -61,7 +37,7 @@ bool FollowLink(Descriptor& folder, const QByteArray& name, const struct stat& l
 Descriptor WalkToFolder(const TFileName& path, Making making, bool& made)
 {
     Descriptor folder(open(path.startsWith('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    Components pending;
+    PathComponents pending;
     PushFront(pending, path);
     int followed = 0;
     while (folder.IsOpen() && !pending.isEmpty()) {

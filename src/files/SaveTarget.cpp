@@ -1,27 +1,13 @@
 // The walk of a save's path, one component at a time, with the links it meets followed by hand.
 #include "files/SaveTarget.h"
 
-#include <QList>
+#include "files/PathComponents.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
-
-constexpr int MaxLinksFollowed = 40;  // as many as the kernel follows before it reports a loop
-
-// The components still to walk, front first. "." and empty components change nothing.
-using Components = QList<QByteArray>;
-
-void PushFront(Components& pending, const QByteArray& path)
-{
-    Components parts;
-    for (const QByteArray& part : path.split('/'))
-        if (!part.isEmpty() && part != ".")
-            parts.append(part);
-    pending = parts + pending;
-}
 
 Descriptor OpenRoot(bool absolute)
 {
@@ -39,24 +25,9 @@ bool MayFollow(int folder, const struct stat& link)
     return !shared || link.st_uid == geteuid() || link.st_uid == status.st_uid;
 }
 
-bool ReadLinkAt(int folder, const QByteArray& name, QByteArray& text)
-{
-    QByteArray buffer(256, Qt::Uninitialized);
-    for (;;) {
-        const ssize_t length = readlinkat(folder, name.constData(), buffer.data(), buffer.size());
-        if (length < 0)
-            return false;
-        if (length < buffer.size()) {
-            text = buffer.left(length);
-            return true;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 // Follows the link name in folder: its text joins the components still to walk.
 bool FollowLink(Descriptor& folder, const QByteArray& name, const struct stat& link, int& followed,
-                Components& pending)
+                PathComponents& pending)
 {
     if (++followed > MaxLinksFollowed) {
         errno = ELOOP;
@@ -97,7 +68,7 @@ bool FindSaveTarget(const TFileName& path, SaveTarget& target)
         return false;
     }
     Descriptor folder = OpenRoot(path.startsWith('/'));
-    Components pending;
+    PathComponents pending;
     PushFront(pending, path);
     int followed = 0;
     while (folder.IsOpen() && !pending.isEmpty()) {
