@@ -183,6 +183,8 @@ protected:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("XDG_STATE_HOME"), Top() + QStringLiteral("/state"));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Top() + QStringLiteral("/runtime"));
+        if (!injections.isEmpty())
+            WithoutLeakCheck(environment);
         process.setProcessEnvironment(environment);
         const QString program = arguments.takeFirst();
         process.start(program, arguments);

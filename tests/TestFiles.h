@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -37,3 +38,12 @@ public:
 
     QTemporaryDir dir;
 };
+
+// The leak check of a sanitized child cannot run under strace (it stops the process it traces and
+// ends it with status 1), so a program run under strace goes without it.
+inline void WithoutLeakCheck(QProcessEnvironment& environment)
+{
+    const QString options = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       (options.isEmpty() ? QString() : options + ':') + QStringLiteral("detect_leaks=0"));
+}

@@ -79,6 +79,7 @@ TEST_F(FileAccessTest, OnlyARegularFileIsEverReallyOpened)
         QProcess qmr;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        WithoutLeakCheck(environment);
         qmr.setProcessEnvironment(environment);
         qmr.start(QStringLiteral("strace"), {QStringLiteral("-f"), QStringLiteral("-e"), QStringLiteral("trace=open,openat"),
                                             QStringLiteral("-o"), log, QStringLiteral(QMR_EXECUTABLE), QStringLiteral("info"),

@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 
 #include <sys/stat.h>
 
@@ -35,7 +36,12 @@ QPushButton* AcceptButton(QFileDialog& box)
 // As a user types a name and reaches for the button: whether it is enabled; the click follows.
 bool TypeAndClick(QFileDialog& box, const QString& typed)
 {
+    // Qt clears the list's selection for a typed name only while the name box has the focus, as
+    // it has for a user typing there; the dialog's window must be active first.
+    box.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
     NameBox(box)->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return NameBox(box)->hasFocus(); }, 5000));
     NameBox(box)->setText(typed);
     QApplication::processEvents();
     const bool enabled = AcceptButton(box)->isEnabled();

@@ -164,6 +164,7 @@ TEST(SaveBackupNames, TheLongestNamesAreSavedInPlace)
     WriteFile(dir.filePath(QStringLiteral("new.b")), NewBytes);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    WithoutLeakCheck(environment);
     qmr.setProcessEnvironment(environment);
     qmr.start(QStringLiteral("strace"), {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
                                         QStringLiteral("-e"), QStringLiteral("inject=ftruncate:signal=KILL"),

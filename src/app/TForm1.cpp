@@ -6,6 +6,7 @@
 #include "app/TClientArea.h"
 #include "app/ToolIcons.h"
 #include "drawing/FramePacer.h"
+#include "interaction/HoverTip.h"
 #include "view/FrameProjection.h"
 
 #include <QAction>
@@ -69,6 +70,7 @@ TForm1::~TForm1()
     // The drawing area outlives the form's fields for a moment: nothing may draw from them then.
     PaintBox1->OnPaint = nullptr;
     PaintBox1->OnScreenNeeded = nullptr;
+    EndHover(*this);
     delete framePacer_;
 }
 

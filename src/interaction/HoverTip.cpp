@@ -144,3 +144,8 @@ QString HoveredItem(const TForm1& form)
     const auto* tip = form.findChild<QObject*>(QLatin1String(HoverObjectName), Qt::FindDirectChildrenOnly);
     return tip ? static_cast<const THoverTip*>(tip)->Hovered() : QString();
 }
+
+void EndHover(TForm1& form)
+{
+    delete form.findChild<QObject*>(QLatin1String(HoverObjectName), Qt::FindDirectChildrenOnly);
+}

@@ -24,3 +24,6 @@ void FollowHover(TForm1& form, std::int32_t X, std::int32_t Y);
 // What the pointer rests on, as the tip names it; "" when nothing, or while the tip is hidden for
 // a drag.
 QString HoveredItem(const TForm1& form);
+
+// Called as the window goes: the tip stops listening before the form's fields are gone.
+void EndHover(TForm1& form);
