@@ -3,6 +3,8 @@
 // text read where it stands.
 #pragma once
 
+#include "files/Descriptor.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -16,3 +18,9 @@ void PushFront(PathComponents& pending, const QByteArray& path);
 
 // The text of the link name in folder, however long; false where it cannot be read.
 bool ReadLinkAt(int folder, const QByteArray& name, QByteArray& text);
+
+// Follows the link name in folder, where it is trusted: its text joins the components still to
+// walk, and an absolute text starts again at the root. ELOOP past MaxLinksFollowed, EACCES for a
+// link not trusted, ENOENT for an empty one.
+bool FollowLink(Descriptor& folder, const QByteArray& name, bool trusted, int& followed,
+                PathComponents& pending);

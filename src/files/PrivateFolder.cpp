@@ -12,26 +12,8 @@ namespace {
 
 enum class Making { Nothing, Last, All };
 
-// The link name in folder joins the components still to walk, when its owner may be trusted.
-bool FollowLink(Descriptor& folder, const QByteArray& name, const struct stat& link, int& followed,
-                PathComponents& pending)
-{
-    QByteArray text;
-    if (++followed > MaxLinksFollowed || (link.st_uid != geteuid() && link.st_uid != 0)) {
-        errno = followed > MaxLinksFollowed ? ELOOP : EACCES;
-        return false;
-    }
-    if (!ReadLinkAt(folder.Get(), name, text))
-        return false;
-    if (text.isEmpty()) {
-        errno = ENOENT;
-        return false;
-    }
-    if (text.startsWith('/'))
-        folder = Descriptor(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    PushFront(pending, text);
-    return folder.IsOpen();
-}
+// Only the user's own links and root's are followed on the way to a private folder.
+bool Trusted(const struct stat& link) { return link.st_uid == geteuid() || link.st_uid == 0; }
 
 // Walks to the folder at path; made says whether its last component was made here.
 Descriptor WalkToFolder(const TFileName& path, Making making, bool& made)
@@ -54,7 +36,7 @@ Descriptor WalkToFolder(const TFileName& path, Making making, bool& made)
             made = last;
             pending.prepend(name);
         } else if (S_ISLNK(status.st_mode)) {
-            if (!FollowLink(folder, name, status, followed, pending))
+            if (!FollowLink(folder, name, Trusted(status), followed, pending))
                 return {};
         } else if (!S_ISDIR(status.st_mode)) {
             errno = ENOTDIR;

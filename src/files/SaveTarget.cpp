@@ -25,31 +25,6 @@ bool MayFollow(int folder, const struct stat& link)
     return !shared || link.st_uid == geteuid() || link.st_uid == status.st_uid;
 }
 
-// Follows the link name in folder: its text joins the components still to walk.
-bool FollowLink(Descriptor& folder, const QByteArray& name, const struct stat& link, int& followed,
-                PathComponents& pending)
-{
-    if (++followed > MaxLinksFollowed) {
-        errno = ELOOP;
-        return false;
-    }
-    if (!MayFollow(folder.Get(), link)) {
-        errno = EACCES;
-        return false;
-    }
-    QByteArray text;
-    if (!ReadLinkAt(folder.Get(), name, text))
-        return false;
-    if (text.isEmpty()) {
-        errno = ENOENT;
-        return false;
-    }
-    if (text.startsWith('/'))
-        folder = OpenRoot(true);
-    PushFront(pending, text);
-    return folder.IsOpen();
-}
-
 bool EnterFolder(Descriptor& folder, const QByteArray& name)
 {
     Descriptor inner(openat(folder.Get(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -82,7 +57,7 @@ bool FindSaveTarget(const TFileName& path, SaveTarget& target)
             return true;
         }
         if (S_ISLNK(status.st_mode)) {
-            if (!FollowLink(folder, name, status, followed, pending))
+            if (!FollowLink(folder, name, MayFollow(folder.Get(), status), followed, pending))
                 return false;
         } else if (!last) {
             if (!EnterFolder(folder, name))
