@@ -24,10 +24,10 @@ TRect MarkAround(TPoint p);
 struct Extent {
     std::int64_t left, top, right, bottom;
 };
-// DrawPolygon, then the 3 x 3 mark of each point whose bit is set in marked (count > 0, and no bit
-// at or past count), in its colour: a face and its corners' marks in one call. Returns where it
-// may have drawn: the points' extent, one pixel wider on each side when a mark is drawn, found
-// with the points converted for drawing, so that the caller need not go over them again.
+// DrawPolygon, then the 3 x 3 mark of each point whose bit is set in marked, in its colour: a face
+// and its corners' marks in one call (points given, count > 0, no bit at or past count). Returns
+// where it may have drawn: the points' extent, one pixel wider on each side when a mark is drawn,
+// found with the points converted for drawing, so that the caller need not go over them again.
 Extent DrawFace(const Surface& s, const TPoint* points, int count, const TPen& pen, const TBrush& brush,
                 const TEdgesDrawnAgain& again, std::uint32_t marked, const TColor* colours);
 
