@@ -61,23 +61,6 @@ void TCanvas::StartFrame()
     layout_.held = whole.bits;  // asked for once: a face costs less than asking
 }
 
-// A polygon or a polyline lies within its points; marks reach before pixels before them and after
-// pixels after them.
-void TCanvas::MarkPoints(const TPoint* points, int count, int before, int after)
-{
-    if (whiteSerial_ < 0)
-        return;
-    std::int32_t left = points[0].x, top = points[0].y, right = points[0].x, bottom = points[0].y;
-    for (int k = 1; k < count; ++k) {
-        left = std::min(left, points[k].x);
-        right = std::max(right, points[k].x);
-        top = std::min(top, points[k].y);
-        bottom = std::max(bottom, points[k].y);
-    }
-    Mark(std::int64_t{left} - before, std::int64_t{top} - before, std::int64_t{right} + 1 + after,
-         std::int64_t{bottom} + 1 + after);
-}
-
 void TCanvas::Polyline(const TPoint* points, int count)
 {
     Surface s;
@@ -107,8 +90,8 @@ void TCanvas::Polygon(const TPoint* points, int count, TEdgesDrawnAgain drawnAga
     Surface s;
     if (!Acquire(image_, layout_, s) || points == nullptr || count <= 0)
         return;
-    MarkPoints(points, count, marked != 0 ? 1 : 0, marked != 0 ? 1 : 0);
-    raster::DrawFace(s, points, count, Pen, Brush, drawnAgain, marked, colours);
+    const raster::Extent drawn = raster::DrawFace(s, points, count, Pen, Brush, drawnAgain, marked, colours);
+    Mark(drawn.left, drawn.top, drawn.right, drawn.bottom);
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom)

@@ -100,7 +100,6 @@ private:
         if (whiteSerial_ >= 0)
             notWhite_.Mark(left, top, right, bottom);
     }
-    void MarkPoints(const TPoint* points, int count, int before, int after);
 
     QImage& image_;
     TImageLayout layout_;

@@ -49,9 +49,10 @@ struct SideEdge {
 // sides from its top corner to its bottom corner, as every convex face does. Each row between is
 // crossed by one edge of each side, and is inside between the two, so the sides' edges are taken
 // in turn, band by band, without looking for the edges that cross a band. False, with nothing
-// drawn, when the face is of another shape; the general fill then draws it.
+// drawn, when the face is of another shape; the general fill then draws it. Always inlined, as
+// FillPolygonInterior is: called, it cost 1.4 % more instructions in a frame of the torus.
 template <TBrushStyle Style>
-bool FillFaceBySides(const Surface& s, const LocalPoints& p, std::uint32_t colour)
+[[gnu::always_inline]] inline bool FillFaceBySides(const Surface& s, const LocalPoints& p, std::uint32_t colour)
 {
     int top = 0, bottom = 0;
     for (int k = 1; k < 4; ++k) {

@@ -56,11 +56,16 @@ TRect MarkAround(TPoint p)
     return TRect{before(p.x), before(p.y), after(p.x), after(p.y)};
 }
 
-void DrawFace(const Surface& s, const TPoint* points, int count, const TPen& pen, const TBrush& brush,
-              const TEdgesDrawnAgain& again, std::uint32_t marked, const TColor* colours)
+Extent DrawFace(const Surface& s, const TPoint* points, int count, const TPen& pen, const TBrush& brush,
+                const TEdgesDrawnAgain& again, std::uint32_t marked, const TColor* colours)
 {
-    DrawPolygon(s, points, count, pen, brush, again);
+    // DrawPolygon's steps written out, so that the fill is drawn without a call between.
+    const LocalPoints p(s, points, count);
+    FillPolygonInterior(s, p, count, brush);
+    StrokeLocal(s, p, count, true, pen, again);
     DrawMarks(s, points, marked, colours);
+    const std::int64_t reach = marked != 0 ? 1 : 0;  // as far as MarkAround reaches
+    return Extent{p.xMin - reach, p.yMin - reach, p.xMax + 1 + reach, p.yMax + 1 + reach};
 }
 
 }  // namespace raster

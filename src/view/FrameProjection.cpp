@@ -21,24 +21,45 @@ std::int32_t PixelOf(double position)
                       std::numeric_limits<std::int32_t>::max() - Margin);
 }
 
+// Whether every face corner names a live vertex. Plain comparisons into locals, so that the loop
+// runs many corners at a time.
+bool EveryCornerLive(const TForm1& form)
+{
+    if (form.FVertexCount < 0)
+        return false;
+    const std::uint32_t vertices = std::uint32_t(form.FVertexCount);
+    const std::int32_t n = 4 * form.FFaceCount;
+    const std::int32_t* corners = &form.FFaces[0][0];
+    std::uint32_t dead = 0;
+    for (std::int32_t i = 0; i < n; ++i)
+        dead |= std::uint32_t(std::uint32_t(corners[i]) >= vertices);
+    return dead == 0;
+}
+
 // In a parallel view a point lacks an image only when its rotated and zoomed coordinates leave
 // float range: with every coordinate within 1e30 and the zoom within 1e6, each is below 3e36.
 // Corners that name no live vertex are projected where they are met, so they are left to the
 // full check.
 bool ParallelImagesCertain(const TForm1& form)
 {
-    if (!form.FParallel || !(std::fabs(form.FScale) <= 1e6f) || form.FVertexCount < 0)
+    if (!form.FParallel || !(std::fabs(form.FScale) <= 1e6f))
         return false;
-    // Plain comparisons combined with &, so that the loops run many elements at a time.
+    // Plain comparisons combined with &, so that the loop runs many elements at a time.
     bool small = true;
     for (std::int32_t v = 0; v < form.FVertexCount; ++v)
         small &= (std::fabs(form.FVertexX[v]) <= 1e30f) & (std::fabs(form.FVertexY[v]) <= 1e30f) &
                  (std::fabs(form.FVertexZ[v]) <= 1e30f);
-    bool live = true;
-    const std::int32_t* corners = &form.FFaces[0][0];
-    for (std::int32_t i = 0; i < 4 * form.FFaceCount; ++i)
-        live &= std::uint32_t(corners[i]) < std::uint32_t(form.FVertexCount);
-    return small && live;
+    return small && EveryCornerLive(form);
+}
+
+// When every live vertex has an image and every corner names one, every corner has an image: a
+// pass over the vertices and one over the corners in place of a look-up per corner.
+bool EveryVertexHasImage(const TForm1& form, const TFrameProjection& projection)
+{
+    bool all = true;
+    for (std::int32_t v = 0; v < form.FVertexCount; ++v)
+        all &= projection.vertices[v].hasImage;
+    return all && EveryCornerLive(form);
 }
 
 // Whether every face corner has an image, as the drawing of the faces finds them; the vertices
@@ -48,6 +69,8 @@ bool EveryCornerHasImage(const TForm1& form, TFrameProjection& projection)
     if (ParallelImagesCertain(form))
         return true;
     ProjectVertices(form, projection);
+    if (EveryVertexHasImage(form, projection))
+        return true;
     for (std::int32_t f = 0; f < form.FFaceCount; ++f)
         for (const std::int32_t v : form.FFaces[f]) {
             const bool live = v >= 0 && v < form.FVertexCount;
